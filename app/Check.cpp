@@ -195,13 +195,16 @@ std::optional<EmUso> valorEmUso(Ajuste id, const QString& escrito, const TdmPrin
     return std::nullopt;
 }
 
-// The date columns the statements select the period by, and whether an
-// index starts with each: without one, a refresh of the day reads the whole
-// table.
+// The date columns the statements (the production ones and the shift rows')
+// select the period by, and whether an index starts with each: without one,
+// a refresh of the day reads the whole table.
 QStringList datasSemIndice(SqlConnection& con)
 {
     const std::pair<const char*, const char*> colunas[] = {
-        {"PRODUCAO_SETOR", "DTSAIDA_PS"}, {"FICHA_CORTE_ATU_SETOR", "DATA_SAIDA_FS"}, {"CODCXUNIT", "DTBAIXA_CX"}};
+        {"PRODUCAO_SETOR", "DTSAIDA_PS"},
+        {"FICHA_CORTE_ATU_SETOR", "DATA_SAIDA_FS"},
+        {"CODCXUNIT", "DTBAIXA_CX"},
+        {"PRODUCAO_EXPEDIENTE", "DATA_PE"}};
     QStringList avisos;
     for (const auto& [tabela, coluna] : colunas) {
         SqlQuery q(&con);

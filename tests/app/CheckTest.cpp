@@ -60,6 +60,7 @@ commit;
 create index IDX_DTSAIDA_PS on PRODUCAO_SETOR (DTSAIDA_PS);
 create index IDX_DATA_SAIDA_FS on FICHA_CORTE_ATU_SETOR (DATA_SAIDA_FS);
 create descending index IDX_DTBAIXA_CX on CODCXUNIT (DTBAIXA_CX);
+create index IDX_DATA_PE on PRODUCAO_EXPEDIENTE (DATA_PE);
 )";
 
 } // namespace
@@ -244,7 +245,8 @@ TEST(Check, NamesTheIndexThatWouldMakeARefreshReadTheDayAlone)
     for (const char* aviso : {"Aviso: A coluna FICHA_CORTE_ATU_SETOR.DATA_SAIDA_FS não tem índice: cada execução do dia lê "
                               "a tabela inteira. Com um índice ela lê só o dia: create index IDX_DATA_SAIDA_FS on "
                               "FICHA_CORTE_ATU_SETOR (DATA_SAIDA_FS);",
-                              "Aviso: A coluna CODCXUNIT.DTBAIXA_CX não tem índice"})
+                              "Aviso: A coluna CODCXUNIT.DTBAIXA_CX não tem índice",
+                              "Aviso: A coluna PRODUCAO_EXPEDIENTE.DATA_PE não tem índice"})
         EXPECT_TRUE(r.out.contains(QString::fromUtf8(aviso))) << r.out.toStdString();
 }
 
