@@ -33,6 +33,44 @@ void TdmMarvessa::CalcularEficiencia()
         CalcularEficienciaTabela();
 }
 
+namespace {
+
+// A summary row's counts and sums, as its table row holds them after each of
+// its percentages is added in turn (the same additions in the same order).
+struct Medias {
+    std::int64_t qtde = 0, qtdeMes = 0;
+    double soma = 0, somaMes = 0;
+    void somar(bool diaria, double eficiencia)
+    {
+        if (diaria) {
+            ++qtde;
+            soma += eficiencia;
+        }
+        ++qtdeMes;
+        somaMes += eficiencia;
+    }
+    void gravar(WorkField* q, WorkField* s, WorkField* m, WorkField* qMes, WorkField* sMes, WorkField* mMes) const
+    {
+        q->setAsInteger(qtde);
+        if (qtde > 0) { // without a percentage of the day, the day's sum and mean stay empty
+            s->setAsFloat(soma);
+            m->setAsFloat(soma / double(qtde));
+        }
+        qMes->setAsInteger(qtdeMes);
+        sMes->setAsFloat(somaMes);
+        mMes->setAsFloat(somaMes / double(qtdeMes));
+    }
+};
+
+// The text a table's field keeps is the same as the one given: a key the
+// field would cut could not be found again by its whole text.
+bool cabe(const QString& texto, const WorkField* f)
+{
+    return f->size() <= 0 || texto.size() <= f->size();
+}
+
+} // namespace
+
 void TdmMarvessa::CalcularEficienciaLinhas()
 {
     if (FTemposNaTabela) {
@@ -40,21 +78,78 @@ void TdmMarvessa::CalcularEficienciaLinhas()
         esvaziar(cdsTempoSetor);
         FTemposNaTabela = false;
     }
+    // The sector and sector-employee rows are summed by key in memory and
+    // written once each, in the order of their first row, when they start
+    // empty; rows already there are added to one percentage at a time.
+    bool emMemoria = cdsSetores.active() && cdsSetorFunc.active() && !cdsSetores.filtered() &&
+                     !cdsSetorFunc.filtered() && cdsSetores.isEmpty() && cdsSetorFunc.isEmpty();
+    for (const LinhaTempo& l : FTempos) {
+        if (!emMemoria)
+            break;
+        emMemoria = cabe(l.chave.setor, cdsSetoresCOD) && cabe(l.chave.setor, cdsSetorFuncSETOR) &&
+                    cabe(l.chave.funcionario, cdsSetorFuncFUNCIONARIO);
+    }
+    struct Resumo {
+        const LinhaTempo* primeira;
+        Medias medias;
+    };
+    QHash<QString, qsizetype> porSetor;
+    QHash<std::pair<QString, QString>, qsizetype> porSetorFuncionario;
+    std::vector<Resumo> setores, setorFuncionarios;
+    auto resumo = [](auto& indice, std::vector<Resumo>& resumos, const auto& chave, const LinhaTempo& l) -> Medias& {
+        qsizetype i;
+        if (const auto it = indice.constFind(chave); it != indice.cend()) {
+            i = it.value();
+        } else {
+            i = qsizetype(resumos.size());
+            indice.insert(chave, i);
+            resumos.push_back(Resumo{&l, {}});
+        }
+        return resumos[size_t(i)].medias;
+    };
+
     const auto total = std::int32_t(FTempos.size());
     std::int32_t handled = 0;
     for (LinhaTempo& l : FTempos) {
         if (const std::optional<double> p = percentual(l.soma))
             l.percEficiencia = p;
         const double eficiencia = l.percEficiencia.value_or(0);
-        AcumularSetor(l.chave.setor, l.nomeSetor, l.ordem, l.chave.data, eficiencia);
+        if (emMemoria) {
+            const bool diaria = EhDiaria(l.chave.data);
+            resumo(porSetor, setores, l.chave.setor, l).somar(diaria, eficiencia);
+            resumo(porSetorFuncionario, setorFuncionarios, std::pair(l.chave.setor, l.chave.funcionario), l)
+                .somar(diaria, eficiencia);
+        } else {
+            AcumularSetor(l.chave.setor, l.nomeSetor, l.ordem, l.chave.data, eficiencia);
+        }
         auto& [soma, qtde] = FSomaSetorDia[l.chave.setor][daynum::datePart(l.chave.data)];
         soma += eficiencia;
         ++qtde;
-        AcumularSetorFuncionario(l.chave.setor, l.chave.funcionario, l.nomeFuncionario, l.chave.data, eficiencia);
+        if (!emMemoria)
+            AcumularSetorFuncionario(l.chave.setor, l.chave.funcionario, l.nomeFuncionario, l.chave.data, eficiencia);
         ++handled;
         FAtividade.fetch_add(1, std::memory_order_relaxed);
         if (FProgressEvent)
             FProgressEvent(total, handled, QStringLiteral("Calculando Eficiência"), handled == 1);
+    }
+    for (const Resumo& r : setores) {
+        cdsSetores.append();
+        cdsSetoresCOD->setAsString(r.primeira->chave.setor);
+        cdsSetoresNOME->setAsString(r.primeira->nomeSetor);
+        cdsSetoresORDEM->setAsInteger(r.primeira->ordem);
+        r.medias.gravar(cdsSetoresQTDE_EFICIENCIA, cdsSetoresSOMA_EFICIENCIA, cdsSetoresMEDIA_EFICIENCIA,
+                        cdsSetoresQTDE_EFICIENCIA_MES, cdsSetoresSOMA_EFICIENCIA_MES, cdsSetoresMEDIA_EFICIENCIA_MES);
+        cdsSetores.post();
+    }
+    for (const Resumo& r : setorFuncionarios) {
+        cdsSetorFunc.append();
+        cdsSetorFuncSETOR->setAsString(r.primeira->chave.setor);
+        cdsSetorFuncFUNCIONARIO->setAsString(r.primeira->chave.funcionario);
+        cdsSetorFuncNOME_FUNCIONARIO->setAsString(r.primeira->nomeFuncionario);
+        r.medias.gravar(cdsSetorFuncQTDE_EFICIENCIA, cdsSetorFuncSOMA_EFICIENCIA, cdsSetorFuncMEDIA_EFICIENCIA,
+                        cdsSetorFuncQTDE_EFICIENCIA_MES, cdsSetorFuncSOMA_EFICIENCIA_MES,
+                        cdsSetorFuncMEDIA_EFICIENCIA_MES);
+        cdsSetorFunc.post();
     }
 }
 
