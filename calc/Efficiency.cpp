@@ -3,6 +3,8 @@
 #include "calc/TdmMarvessa.h"
 #include "data/DayNumber.h"
 
+#include <algorithm>
+
 namespace {
 
 using V = fb::Value;
@@ -81,14 +83,13 @@ void TdmMarvessa::CalcularEficienciaLinhas()
     // The sector and sector-employee rows are summed by key in memory and
     // written once each, in the order of their first row, when they start
     // empty; rows already there are added to one percentage at a time.
-    bool emMemoria = cdsSetores.active() && cdsSetorFunc.active() && !cdsSetores.filtered() &&
-                     !cdsSetorFunc.filtered() && cdsSetores.isEmpty() && cdsSetorFunc.isEmpty();
-    for (const LinhaTempo& l : FTempos) {
-        if (!emMemoria)
-            break;
-        emMemoria = cabe(l.chave.setor, cdsSetoresCOD) && cabe(l.chave.setor, cdsSetorFuncSETOR) &&
-                    cabe(l.chave.funcionario, cdsSetorFuncFUNCIONARIO);
-    }
+    const bool emMemoria =
+        cdsSetores.active() && cdsSetorFunc.active() && !cdsSetores.filtered() && !cdsSetorFunc.filtered() &&
+        cdsSetores.isEmpty() && cdsSetorFunc.isEmpty() &&
+        std::all_of(FTempos.begin(), FTempos.end(), [&](const LinhaTempo& l) {
+            return cabe(l.chave.setor, cdsSetoresCOD) && cabe(l.chave.setor, cdsSetorFuncSETOR) &&
+                   cabe(l.chave.funcionario, cdsSetorFuncFUNCIONARIO);
+        });
     struct Resumo {
         const LinhaTempo* primeira;
         Medias medias;
@@ -121,12 +122,11 @@ void TdmMarvessa::CalcularEficienciaLinhas()
                 .somar(diaria, eficiencia);
         } else {
             AcumularSetor(l.chave.setor, l.nomeSetor, l.ordem, l.chave.data, eficiencia);
+            AcumularSetorFuncionario(l.chave.setor, l.chave.funcionario, l.nomeFuncionario, l.chave.data, eficiencia);
         }
         auto& [soma, qtde] = FSomaSetorDia[l.chave.setor][daynum::datePart(l.chave.data)];
         soma += eficiencia;
         ++qtde;
-        if (!emMemoria)
-            AcumularSetorFuncionario(l.chave.setor, l.chave.funcionario, l.nomeFuncionario, l.chave.data, eficiencia);
         ++handled;
         FAtividade.fetch_add(1, std::memory_order_relaxed);
         if (FProgressEvent)
