@@ -3,8 +3,6 @@
 #include "calc/TdmMarvessa.h"
 #include "data/DayNumber.h"
 
-#include <algorithm>
-
 namespace {
 
 using V = fb::Value;
@@ -64,11 +62,12 @@ struct Medias {
     }
 };
 
-// The text a table's field keeps is the same as the one given: a key the
-// field would cut could not be found again by its whole text.
-bool cabe(const QString& texto, const WorkField* f)
+// Whether the field para keeps whole every text the field de holds. The
+// run's rows hold their codes as the day table's fields cut them; a summary
+// field that cut them again could not find a row by its whole code.
+bool cabe(const WorkField* de, const WorkField* para)
 {
-    return f->size() <= 0 || texto.size() <= f->size();
+    return para->size() <= 0 || (de->size() > 0 && de->size() <= para->size());
 }
 
 } // namespace
@@ -85,11 +84,8 @@ void TdmMarvessa::CalcularEficienciaLinhas()
     // empty; rows already there are added to one percentage at a time.
     const bool emMemoria =
         cdsSetores.active() && cdsSetorFunc.active() && !cdsSetores.filtered() && !cdsSetorFunc.filtered() &&
-        cdsSetores.isEmpty() && cdsSetorFunc.isEmpty() &&
-        std::all_of(FTempos.begin(), FTempos.end(), [&](const LinhaTempo& l) {
-            return cabe(l.chave.setor, cdsSetoresCOD) && cabe(l.chave.setor, cdsSetorFuncSETOR) &&
-                   cabe(l.chave.funcionario, cdsSetorFuncFUNCIONARIO);
-        });
+        cdsSetores.isEmpty() && cdsSetorFunc.isEmpty() && cabe(cdsTempoSetorSETOR, cdsSetoresCOD) &&
+        cabe(cdsTempoSetorSETOR, cdsSetorFuncSETOR) && cabe(cdsTempoSetorFUNCIONARIO, cdsSetorFuncFUNCIONARIO);
     struct Resumo {
         const LinhaTempo* primeira;
         Medias medias;
