@@ -100,5 +100,8 @@ CommandLineOptions parseCommandLine(const QCoreApplication& app)
         options.dir = QDir(parser.value(dirOption)).absolutePath();
         platform::setAppFolder(options.dir);
     }
+    // Held open from here on: the files the program writes go into this
+    // folder, even if its path is later made to lead elsewhere.
+    platform::appFolderFd();
     return options;
 }

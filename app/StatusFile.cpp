@@ -75,7 +75,7 @@ void StatusFile::gravar()
     if (bytes == gravado_)
         return;
     const QString path = platform::appFolder() + QStringLiteral("status.json");
-    const QString erro = gravarArquivo(path, bytes);
+    const QString erro = gravarNaPastaAplicacao(QStringLiteral("status.json"), bytes);
     // Only what reached the disk counts as written: a write that failed is
     // tried again, with the same text or a newer one.
     if (erro.isEmpty())

@@ -145,11 +145,6 @@ QStringList prodExped(const FiltrosFonte& f)
 
 } // namespace sourcesql
 
-QString writeTraceFile(const QString& path, const QByteArray& bytes)
-{
-    return gravarArquivo(path, bytes);
-}
-
 void ArquivosConsulta::gravar(const SqlQuery& q, const QString& nomeArquivo)
 {
     if (!ativo_)
@@ -158,7 +153,7 @@ void ArquivosConsulta::gravar(const SqlQuery& q, const QString& nomeArquivo)
     QByteArray bytes;
     for (const QString& line : q.sql())
         bytes += fb::toWindows1252(line) + "\r\n";
-    const QString error = writeTraceFile(path, bytes);
+    const QString error = gravarNaPastaAplicacao(nomeArquivo, bytes);
     if (!error.isEmpty() && !falhas_.contains(path)) {
         falhas_.insert(path);
         logfmt::write(QStringLiteral("dump-failed"), {{"file", path}, {"error", error}});

@@ -42,8 +42,6 @@ QStringList codCxUnitSetor(const FiltrosFonte& f);
 QStringList prodExped(const FiltrosFonte& f);
 } // namespace sourcesql
 
-// Writes one of the statement trace files; the error text, or empty when written.
-QString writeTraceFile(const QString& path, const QByteArray& bytes);
 
 // The statements' trace files in the application folder, in Windows-1252
 // with CR LF line ends, for a technician. One that cannot be written is

@@ -1,6 +1,9 @@
 #include "data/ArquivoGravado.h"
 
+#include "data/Platform.h"
+
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <cerrno>
@@ -15,7 +18,7 @@ namespace {
 
 QString erroDoSistema(const char* onde, int erro)
 {
-    return QStringLiteral("%1: %2").arg(QLatin1String(onde), QString::fromLocal8Bit(std::strerror(erro)));
+    return QStringLiteral("%1: %2").arg(QString::fromUtf8(onde), QString::fromLocal8Bit(std::strerror(erro)));
 }
 
 // Closes on every path out.
@@ -67,15 +70,15 @@ QString recusado(const struct stat& st)
 // folder's entry, whatever it pointed to, and follows nothing.
 // Answers errno of a folder that refuses new files (-1 for other failures,
 // with the text in erro), or 0 once written.
-int substituir(const QByteArray& nome, const QByteArray& bytes, const struct stat* anterior, QString& erro)
+int substituir(int pasta, const QByteArray& nome, const QByteArray& bytes, const struct stat* anterior, QString& erro)
 {
     // A name of its own beside the file, made only if nothing stands there;
-    // a new file gets the process's umask, as any file it makes.
+    // a new file is rw-r--r-- less the process's umask.
     QByteArray temp;
     Fd fd;
     for (int tentativa = 0; tentativa < 100 && fd.fd < 0; ++tentativa) {
         temp = nome + '.' + QByteArray::number(QRandomGenerator::system()->generate(), 36);
-        fd.fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        fd.fd = ::openat(pasta, temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (fd.fd < 0 && errno != EEXIST)
             break;
     }
@@ -85,12 +88,14 @@ int substituir(const QByteArray& nome, const QByteArray& bytes, const struct sta
         return e == EACCES || e == EPERM || e == EROFS ? e : -1;
     }
     auto falhou = [&](const char* onde, int e) {
-        ::unlink(temp.constData());
+        ::unlinkat(pasta, temp.constData(), 0);
         erro = erroDoSistema(onde, e);
         return -1;
     };
-    // The mode the file had.
-    if (anterior && ::fchmod(fd.fd, anterior->st_mode & 07777) != 0)
+    // The read and write bits the file had, and never more: whatever stood
+    // at the name (a second name of a set-user-ID program, say) lends it no
+    // set-ID or execute bit.
+    if (anterior && ::fchmod(fd.fd, anterior->st_mode & 0666) != 0)
         return falhou("chmod", errno);
     if (const int e = escreverTudo(fd.fd, bytes))
         return falhou("gravar", e);
@@ -98,7 +103,7 @@ int substituir(const QByteArray& nome, const QByteArray& bytes, const struct sta
         return falhou("gravar", errno);
     if (const int e = fd.fechar())
         return falhou("gravar", e);
-    if (::rename(temp.constData(), nome.constData()) != 0)
+    if (::renameat(pasta, temp.constData(), pasta, nome.constData()) != 0)
         return falhou("renomear", errno);
     return 0;
 }
@@ -107,9 +112,9 @@ int substituir(const QByteArray& nome, const QByteArray& bytes, const struct sta
 // user may write is rewritten in place: not whole-or-nothing, but the only
 // way such a folder allows. Opened without following a link, and never
 // through a second name of another file.
-QString reescrever(const QByteArray& nome, const QByteArray& bytes)
+QString reescrever(int pasta, const QByteArray& nome, const QByteArray& bytes)
 {
-    Fd fd{::open(nome.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
+    Fd fd{::openat(pasta, nome.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
     if (fd.fd < 0)
         return erroDoSistema("abrir", errno);
     struct stat st {};
@@ -130,18 +135,39 @@ QString reescrever(const QByteArray& nome, const QByteArray& bytes)
 
 } // namespace
 
-QString gravarArquivo(const QString& path, const QByteArray& bytes)
+QString gravarArquivoEm(int pasta, const QString& nome, const QByteArray& bytes)
 {
-    const QByteArray nome = QFile::encodeName(path);
+    if (pasta < 0)
+        return erroDoSistema("abrir a pasta", EBADF);
+    const QByteArray n = QFile::encodeName(nome);
+    if (n.isEmpty() || n.contains('/') || n == "." || n == "..")
+        return QStringLiteral("nome de arquivo inválido: %1").arg(nome);
     struct stat st {};
-    const bool existe = ::lstat(nome.constData(), &st) == 0;
+    const bool existe = ::fstatat(pasta, n.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
     if (existe) {
         if (const QString r = recusado(st); !r.isEmpty())
             return r;
     }
     QString erro;
-    const int r = substituir(nome, bytes, existe ? &st : nullptr, erro);
+    const int r = substituir(pasta, n, bytes, existe ? &st : nullptr, erro);
     if (r > 0 && existe)
-        return reescrever(nome, bytes);
+        return reescrever(pasta, n, bytes);
     return erro;
+}
+
+QString gravarArquivo(const QString& path, const QByteArray& bytes)
+{
+    const QFileInfo info(path);
+    Fd pasta{::open(QFile::encodeName(info.path()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC)};
+    if (pasta.fd < 0)
+        return erroDoSistema("abrir a pasta", errno);
+    return gravarArquivoEm(pasta.fd, info.fileName(), bytes);
+}
+
+QString gravarNaPastaAplicacao(const QString& nome, const QByteArray& bytes)
+{
+    const int pasta = platform::appFolderFd();
+    if (pasta < 0)
+        return erroDoSistema("abrir a pasta", errno);
+    return gravarArquivoEm(pasta, nome, bytes);
 }

@@ -3,9 +3,16 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
+#include <mutex>
+#include <unistd.h>
+
+#include <utility>
 
 namespace platform {
 
@@ -21,6 +28,8 @@ StderrMessageBoxes stderrBoxes;
 const Clock* installedClock = nullptr;
 MessageBoxes* installedBoxes = nullptr;
 QString installedFolder;
+std::mutex folderFdMutex;
+int folderFd = -1;
 std::atomic<bool> terminate{false};
 
 QString withSeparator(const QString& folder)
@@ -86,6 +95,17 @@ QString appFolder()
 void setAppFolder(const QString& folder)
 {
     installedFolder = folder.isEmpty() ? QString() : withSeparator(folder);
+    std::lock_guard lock(folderFdMutex);
+    if (folderFd >= 0)
+        ::close(std::exchange(folderFd, -1));
+}
+
+int appFolderFd()
+{
+    std::lock_guard lock(folderFdMutex);
+    if (folderFd < 0)
+        folderFd = ::open(QFile::encodeName(appFolder()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    return folderFd;
 }
 
 void requestTerminate()

@@ -45,6 +45,11 @@ void setMessageBoxes(MessageBoxes* boxes);
 // The application folder, with its trailing separator.
 QString appFolder();
 void setAppFolder(const QString& folder);
+// The application folder held open, from the first call to the end (call
+// it at start): the files the program writes are made in the folder it
+// opened then, wherever its path leads later. -1, with errno, while it
+// cannot be opened; tried again at the next call. Safe from any thread.
+int appFolderFd();
 
 // Asking the application to end takes effect when the event loop starts.
 void requestTerminate();

@@ -3,6 +3,7 @@
 #include "data/Log.h"
 #include "tests/app/IniFixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -62,4 +63,24 @@ TEST(StatusFile, AFullDiskNeverLeavesItEmptyAndItIsWrittenAgainOnceThereIsRoom)
     EXPECT_TRUE(log[0].contains("event=status-failed")) << log[0].toStdString();
     EXPECT_TRUE(log[0].contains("error=")) << log[0].toStdString();
     EXPECT_TRUE(log[1].contains("event=status-recovered")) << log[1].toStdString();
+}
+
+TEST(StatusFile, ItsFolderRemovedIsLoggedInReadablePortuguese)
+{
+    // The folder the program opened at start is gone: the write fails, and
+    // the log line says so in UTF-8, accents whole.
+    IniFolder folder;
+    ASSERT_GE(platform::appFolderFd(), 0);
+    QStringList log;
+    logfmt::setSink([&](const QString& l) { log << l; });
+    ASSERT_TRUE(QDir(folder.path()).removeRecursively());
+    StatusFile status(QStringLiteral("1.0"));
+    status.setEstado(QStringLiteral("calculando"));
+    status.gravar();
+    logfmt::setSink({});
+    ASSERT_EQ(log.size(), 1);
+    const QByteArray linha = log[0].toUtf8();
+    EXPECT_TRUE(linha.contains("event=status-failed")) << linha.toStdString();
+    EXPECT_TRUE(linha.contains("criar o arquivo temporário")) << linha.toStdString();
+    EXPECT_FALSE(linha.contains("\xC3\x83")) << linha.toStdString(); // "Ã": UTF-8 read as Latin-1
 }

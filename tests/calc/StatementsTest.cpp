@@ -1,4 +1,5 @@
 #include "calc/TPeriodoProducao.h"
+#include "data/ArquivoGravado.h"
 #include "data/DatabaseError.h"
 #include "data/Log.h"
 #include "data/Platform.h"
@@ -149,7 +150,7 @@ TEST(Statements, DumpFileThatCannotBeWrittenIsLoggedAndTheRunGoesOn)
 
 namespace {
 
-// A trace file with "old" in it, its mode and its folder's; writeTraceFile
+// A trace file with "old" in it, its mode and its folder's; gravarArquivo
 // then runs in a child process as an unprivileged user, for whom the modes
 // hold. The child's exit status: 0 written, 1 failed, 4 the folder took a new
 // file though it should not.
@@ -174,7 +175,7 @@ int writeAsAnotherUser(const QTemporaryDir& dir, const QString& path, mode_t fil
         QFile probe(dir.path() + "/probe");
         if (folderRefuses && probe.open(QIODevice::WriteOnly))
             ::_exit(4);
-        ::_exit(writeTraceFile(path, "select 1\r\n").isEmpty() ? 0 : 1);
+        ::_exit(gravarArquivo(path, "select 1\r\n").isEmpty() ? 0 : 1);
     }
     int status = 0;
     ::waitpid(child, &status, 0);

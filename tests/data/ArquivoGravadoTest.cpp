@@ -1,6 +1,7 @@
 // Files the program keeps (status.json, trace files): whole or not at all,
 // and nothing planted in their folder is followed.
 #include "data/ArquivoGravado.h"
+#include "data/Platform.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +14,7 @@
 #include <functional>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -118,4 +120,57 @@ TEST(ArquivoGravado, ANewFileTakesTheUmaskAndAnOldOneKeepsItsMode)
     EXPECT_EQ(st.st_mode & 0777, 0640u);
     ASSERT_EQ(::stat(QFile::encodeName(velho).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0604u);
+}
+
+TEST(ArquivoGravado, ASecondNameOfASetuidProgramLendsTheFileNoModeBits)
+{
+    // A hard link to a set-user-ID program planted where status.json goes.
+    QTemporaryDir dir;
+    const QString programa = dir.filePath("programa");
+    {
+        QFile f(programa);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\n");
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(programa).constData(), 04755), 0);
+    const QString path = dir.filePath("status.json");
+    ASSERT_EQ(::link(QFile::encodeName(programa).constData(), QFile::encodeName(path).constData()), 0);
+    const mode_t antes = ::umask(022);
+    const QString erro = gravarArquivo(path, "{}\n");
+    ::umask(antes);
+    ASSERT_TRUE(erro.isEmpty()) << erro.toStdString();
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0644u);
+    EXPECT_EQ(st.st_nlink, 1u);
+    // The program itself is untouched.
+    ASSERT_EQ(::stat(QFile::encodeName(programa).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 04755u);
+    EXPECT_EQ(conteudo(programa), "#!/bin/sh\n");
+}
+
+TEST(ArquivoGravado, TheApplicationFolderSwappedForALinkKeepsTheFilesInTheFolderOpened)
+{
+    // mv site site.old; ln -s elsewhere site, while the program runs.
+    QTemporaryDir raiz;
+    const QString site = raiz.filePath("site");
+    const QString outra = raiz.filePath("elsewhere");
+    ASSERT_TRUE(QDir().mkdir(site) && QDir().mkdir(outra));
+    platform::setAppFolder(site);
+    ASSERT_GE(platform::appFolderFd(), 0);
+    ASSERT_TRUE(gravarNaPastaAplicacao("status.json", "1").isEmpty());
+    ASSERT_TRUE(QDir().rename(site, raiz.filePath("site.old")));
+    ASSERT_TRUE(QFile::link(outra, site));
+
+    for (const char* nome : {"status.json", "sqlProdSetor.sql"}) {
+        SCOPED_TRACE(nome);
+        const QString erro = gravarNaPastaAplicacao(QString::fromLatin1(nome), "2");
+        EXPECT_TRUE(erro.isEmpty()) << erro.toStdString();
+        EXPECT_EQ(conteudo(raiz.filePath(QStringLiteral("site.old/%1").arg(QString::fromLatin1(nome)))), "2");
+    }
+    EXPECT_TRUE(QDir(outra).isEmpty(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot));
+    // A name that would leave the folder is refused.
+    EXPECT_FALSE(gravarNaPastaAplicacao("../fora", "x").isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(raiz.filePath("fora")));
+    platform::setAppFolder({});
 }
