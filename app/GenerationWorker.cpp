@@ -3,6 +3,7 @@
 #include "app/ErrorReport.h"
 #include "calc/TdmMarvessa.h"
 #include "data/DayNumber.h"
+#include "data/Log.h"
 #include "data/Platform.h"
 #include "app/TdmPrinc.h"
 #include "data/SqlConnection.h"
@@ -25,12 +26,19 @@ GenerationWorker::GenerationWorker(SqlConnection& connection, double dataLeitura
     connect(&thread_, &QThread::finished, runner_, &QObject::deleteLater);
     thread_.setObjectName(QStringLiteral("generation"));
     thread_.start();
+    cortador_ = new QObject;
+    cortador_->moveToThread(&cortes_);
+    connect(&cortes_, &QThread::finished, cortador_, &QObject::deleteLater);
+    cortes_.setObjectName(QStringLiteral("cancel"));
+    cortes_.start();
 }
 
 GenerationWorker::~GenerationWorker()
 {
     thread_.quit();
     thread_.wait();
+    cortes_.quit();
+    cortes_.wait();
 }
 
 bool GenerationWorker::stop(int milliseconds)
@@ -48,6 +56,7 @@ void GenerationWorker::start()
 {
     if (running_.exchange(true))
         return;
+    ++numeroExecucao_;
     cancelled_ = false;
     calc_->MarcarSemExecucao(); // idle: no run touches it now
     // The day is taken on the display thread, where the clock seam lives.
@@ -77,12 +86,26 @@ void GenerationWorker::setConsultasParalelas(bool v)
     calc_->setConsultasParalelas(v);
 }
 
+void GenerationWorker::reconectar()
+{
+    if (running_)
+        throw std::logic_error("GenerationWorker::reconectar while a run goes on");
+    reconectar_ = true;
+}
+
 void GenerationWorker::cancel(bool abort)
 {
     if (!running_)
         return;
     cancelled_ = true;
-    connection_.cancelOperation(abort);
+    // Only the run that was asked about: one that began since is left alone.
+    QMetaObject::invokeMethod(
+        cortador_,
+        [this, abort, numero = numeroExecucao_.load()] {
+            if (running_ && numeroExecucao_ == numero)
+                connection_.cancelOperation(abort);
+        },
+        Qt::QueuedConnection);
 }
 
 // A server is asked whether it answers, from the moment the run's connection
@@ -102,6 +125,13 @@ void GenerationWorker::vigiar()
 
 void GenerationWorker::run(double dia, const QDateTime& inicio)
 {
+    if (reconectar_.exchange(false)) {
+        try {
+            connection_.close(); // the run attaches with the new parameters
+        } catch (const std::exception& e) {
+            logfmt::write(QStringLiteral("disconnect-failed"), {{"error", exceptionText(e)}});
+        }
+    }
     const ExecucaoGeracao e = executarGeracao(
         *calc_, connection_, plano_, dia, inicio,
         [this] {
@@ -132,7 +162,7 @@ void GenerationWorker::run(double dia, const QDateTime& inicio)
 
 bool GenerationWorker::precisaConectar() const
 {
-    return !connection_.connected();
+    return reconectar_ || !connection_.connected();
 }
 
 int GenerationWorker::tipoExecucao() const

@@ -20,9 +20,11 @@ class VigiaServidor;
 class TdmMarvessa;
 
 // Runs generation runs off the display thread, into a calculation module of
-// its own; the display reads the finished tables' figures when a run ends. Only the worker thread
-// touches the database connection while a run goes on. A failed run closes
-// the connection, so that the next run attaches again with the same
+// its own; the display reads the finished tables' figures when a run ends.
+// Nothing the display thread calls waits on the database: the runs, the
+// close before attaching to another database and the cancelling of a run
+// happen on threads of the worker's own. A failed run closes the
+// connection, so that the next run attaches again with the same
 // parameters. Each run writes one log line.
 class GenerationWorker : public ExecutorGeracao {
     Q_OBJECT
@@ -44,7 +46,8 @@ public:
     double diaLeitura() const override;
     // Stops the run going on: the statement is cancelled, or, with abort, the
     // connection is cut (a server that does not answer). The run then ends as
-    // failed. Callable while a run goes on; does nothing otherwise.
+    // failed. Callable while a run goes on; does nothing otherwise. Returns
+    // at once: the client is asked from a thread of its own.
     void cancel(bool abort);
     void cancelar(bool abortar) override { cancel(abortar); }
     bool emOutraThread() const override { return true; }
@@ -66,6 +69,11 @@ public:
     // Whether the runs read their three sources side by side (on by default);
     // not while a run goes on.
     void setConsultasParalelas(bool v);
+    // The connection's parameters have changed (another database, user or
+    // password): the next run closes the connection on the worker's thread,
+    // within the connection's bound whatever the old server does, and
+    // attaches with the new ones. Taken while no run goes on.
+    void reconectar();
     // Waits for a run in progress, at most the given time; true when none is left.
     bool stop(int milliseconds);
 
@@ -84,6 +92,11 @@ private:
     bool fixa_;
     QThread thread_;
     QObject* runner_ = nullptr;
+    // Where cancel() asks the client to stop the run.
+    QThread cortes_;
+    QObject* cortador_ = nullptr;
+    std::atomic<bool> reconectar_{false};
+    std::atomic<unsigned> numeroExecucao_{0};
     std::atomic<bool> running_{false};
     std::atomic<bool> cancelled_{false};
     PlanoGeracao plano_; // touched on the worker thread only

@@ -6,6 +6,9 @@
 #include "data/SqlQuery.h"
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <thread>
 
 SqlConnection::SqlConnection(const QStringList& params) : params_(params) {}
 
@@ -36,8 +39,57 @@ void SqlConnection::open()
         afterConnect();
 }
 
+namespace {
+
+// Cuts the connection's calls at a deadline, from a thread of its own,
+// unless it is destroyed first.
+class CorteNoPrazo {
+public:
+    CorteNoPrazo(SqlConnection& conexao, int ms)
+        : vigia_([this, &conexao, ms] {
+              std::unique_lock lock(mutex_);
+              if (!fim_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return pronto_; }))
+                  conexao.cancelOperation(true);
+          })
+    {
+    }
+    ~CorteNoPrazo()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            pronto_ = true;
+        }
+        fim_.notify_one();
+        vigia_.join();
+    }
+    CorteNoPrazo(const CorteNoPrazo&) = delete;
+    CorteNoPrazo& operator=(const CorteNoPrazo&) = delete;
+
+private:
+    std::mutex mutex_;
+    std::condition_variable fim_;
+    bool pronto_ = false;
+    std::thread vigia_; // last: it starts once the rest is made
+};
+
+} // namespace
+
 void SqlConnection::close()
 {
+    if (attachment_) {
+        // While the attachment stays in place, a cut from the deadline's
+        // thread reaches it; the calls that wait on the server then fail at
+        // once. A ping tells that the server still answers before the detach,
+        // which no cut can reach.
+        CorteNoPrazo corte(*this, prazoFechamentoMs);
+        try {
+            for (SqlQuery* q : queries_)
+                q->close();
+            transaction_.reset();
+            attachment_->ping();
+        } catch (...) {
+        }
+    }
     for (SqlQuery* q : queries_)
         q->close();
     transaction_.reset();

@@ -36,7 +36,13 @@ public:
     // runs the after-connect handler. A failure before the attach or in it
     // leaves the connection closed. Opening an open connection does nothing.
     void open();
+    // Ends the statements and the transaction, then detaches. What waits on
+    // the server is cut when it takes longer than prazoFechamentoMs (the
+    // client side of the connection is closed, as a cancel with abort
+    // does), and the detach comes only after the server has answered: a
+    // server that stopped holds no close for longer than that.
     void close();
+    int prazoFechamentoMs = 5000;
     bool connected() const { return attachment_ != nullptr; }
 
     // Stops the statement running on the connection, and on every

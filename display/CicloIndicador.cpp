@@ -191,9 +191,12 @@ void CicloIndicador::fimDoCiclo()
 
 void CicloIndicador::geracaoConcluida(bool ok, const QString& erro)
 {
+    const bool descartada = numeroGeracao_ < numeroFiguras_;
     concluir(ok, erro);
-    // A reload asked for a run while this one went on: it follows at once.
-    if (antesDaGeracao_ && !emAndamento_)
+    // A reload asked for a run while this one went on, or this one was
+    // begun under settings since replaced: the run of the settings in force
+    // follows at once.
+    if ((antesDaGeracao_ || descartada) && !emAndamento_)
         iniciarGeracao();
 }
 
@@ -290,8 +293,11 @@ void CicloIndicador::reconfigurar(ConfigCiclo config, std::function<void()> ante
     erroConfiguracao_.reset();
     rotacao_.setResumo(config_.setoresPorResumo);
     rotacao_.setTempoTroca(config_.tempoTroca);
-    // A later reload replaces what an earlier one left for the executor.
-    antesDaGeracao_ = std::move(antesDaGeracao);
+    // A later reload that changes the figures replaces what an earlier one
+    // left for the executor (it carries the whole of the settings in force);
+    // one that changes only the pages leaves it waiting.
+    if (antesDaGeracao)
+        antesDaGeracao_ = std::move(antesDaGeracao);
     avisoRecarga_.clear();
     status_.setRecargaRecusada({}, {});
     if (estado_ == Estado::ErroConfiguracao) {

@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -83,24 +84,26 @@ void Recarga::recarregar()
         recusar(erro);
         return;
     }
-    const MudancasConfiguracao m = compararConfiguracoes(princ_, *lido);
+    // Against the settings in force: the last ones applied, whose figures'
+    // part may still wait for the run going on to end.
+    const MudancasConfiguracao m = compararConfiguracoes(emVigor_ ? *emVigor_ : princ_, *lido);
     logfmt::write(QStringLiteral("reload"),
                   {{"result", QStringLiteral("applied")},
                    {"file", caminhoConfiguracoes()},
                    {"changed", m.chaves.isEmpty() ? QStringLiteral("none") : m.chaves.join(QLatin1Char(','))}});
     princ_.assumirExibicao(*lido);
+    emVigor_ = lido;
     std::function<void()> antesDaGeracao;
     if (m.geracao) {
-        // Taken by the connection and the worker while no run goes on.
-        antesDaGeracao = [this, lido, conexao = m.conexao] {
+        // A reconnection one reload asked for stays asked for when a later
+        // one, before the next run, changes only other figures' settings.
+        reconectar_ = reconectar_ || m.conexao;
+        // Taken by the worker while no run goes on; the connection is closed
+        // on the worker's thread, never on this one.
+        antesDaGeracao = [this, lido] {
             princ_.assumirGeracao(*lido);
-            if (conexao) {
-                try {
-                    princ_.sqlCon.close(); // the next run attaches with the new parameters
-                } catch (const std::exception& e) {
-                    logfmt::write(QStringLiteral("disconnect-failed"), {{"error", exceptionText(e)}});
-                }
-            }
+            if (std::exchange(reconectar_, false))
+                worker_.reconectar(); // the next run attaches with the new parameters
             worker_.reconfigurar(princ_.DataIndicador(), princ_.PorFuncionario(), princ_.DataFixa(),
                                  princ_.MinutosCompleto());
             worker_.setConsultasParalelas(princ_.ConsultasParalelas());

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QObject>
 
+#include <memory>
+
 class GenerationWorker;
 class TdmPrinc;
 class TfrmPrincipal;
@@ -40,6 +42,11 @@ private:
     TdmPrinc& princ_;
     GenerationWorker& worker_;
     TfrmPrincipal& janela_;
+    // The settings of the last reload applied (none yet: those read at
+    // start, in princ_).
+    std::shared_ptr<TdmPrinc> emVigor_;
+    // The database or its credentials changed since the last run began.
+    bool reconectar_ = false;
     bool esperando_ = false;
     int leituras_ = 0;
     QByteArray anterior_;

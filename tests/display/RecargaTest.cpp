@@ -202,3 +202,83 @@ TEST_F(Unattended, AFifoForTheSettingsAndASignalFloodDoNotKeepSigtermWaiting)
     err += indicator.readAllStandardError();
     EXPECT_TRUE(err.contains("event=stop signal=SIGTERM")) << err.toStdString();
 }
+
+TEST_F(Unattended, AReloadToAnotherDatabaseWhileTheOldServerIsStoppedNeverHoldsTheWindow)
+{
+    // The program as a service runs it: first figures from a server, the
+    // server frozen, the settings pointed at a local file, SIGHUP.
+    FixtureDb outro{sectorSql("03", "Costura Nova", 3, "001", 1)};
+    folder = std::make_unique<IniFolder>(ini(server.url(db.path()), "TempoTroca=3600\nSetores=03").toUtf8());
+    Processo p(folder->path());
+    ASSERT_TRUE(p.indicator.waitForStarted(10000));
+    ASSERT_TRUE(p.espera("event=first-figures")) << p.err.toStdString();
+    ASSERT_FALSE(status()["dados_antigos"].toBool());
+    const QJsonValue geracao = status()["ultima_geracao"];
+    server.pause();
+    folder->write(ini(outro.path(), "TempoTroca=3600\nSetores=03").toUtf8());
+    ::kill(p.pid(), SIGHUP);
+    ASSERT_TRUE(p.espera("event=reload result=applied")) << p.err.toStdString();
+    // Within seconds the window has marked the old database's figures old,
+    // and status.json says so, while the old server answers nothing.
+    QElapsedTimer relogio;
+    relogio.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return status()["dados_antigos"].toBool(); }, 3000)) << p.err.toStdString();
+    EXPECT_EQ(status()["motivo"].toString().toStdString(), "banco de dados novo em cálculo");
+    // The close of the old connection is cut at its bound; the new
+    // database's figures follow.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return status()["ultima_geracao"] != geracao; }, 30000)) << p.err.toStdString();
+    EXPECT_FALSE(status()["dados_antigos"].toBool());
+    EXPECT_LT(relogio.elapsed(), 20000);
+    server.resume();
+    // The window answered signals all along: SIGTERM ends it at once.
+    relogio.restart();
+    p.indicator.terminate();
+    ASSERT_TRUE(p.indicator.waitForFinished(10000));
+    EXPECT_LT(relogio.elapsed(), 3000);
+    p.err += p.indicator.readAllStandardError();
+    EXPECT_TRUE(p.err.contains("event=stop signal=SIGTERM")) << p.err.toStdString();
+}
+
+TEST_F(Unattended, AReloadThereAndBackWhileARunIsStuckEndsOnTheSettingsInForce)
+{
+    captureLog();
+    FixtureDb outro{sectorSql("03", "Costura Nova", 3, "001", 1)};
+    const QString aqui = ini(server.url(db.path()), "TempoTroca=3600\nSetores=03");
+    abrir(aqui);
+    Recarga recarga(*dm, *worker, *window);
+    window->show();
+    window->iniciar();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->codigoAtual() == "03" && !window->aguardandoGeracao(); }, 30000));
+
+    std::atomic<bool> segura{true};
+    std::atomic<int> execucoes{0};
+    worker->beforeRun = [&] {
+        if (execucoes++ == 0)
+            while (segura)
+                QThread::msleep(10);
+    };
+    window->ProximaPagina();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return execucoes == 1; }, 10000));
+    // A → B → A within a second, while the run on A is stuck.
+    folder->write(ini(server.url(outro.path()), "TempoTroca=3600\nSetores=03").toUtf8());
+    recarga.recarregar();
+    folder->write(aqui.toUtf8());
+    recarga.recarregar();
+    const QStringList recargas = logLines("reload");
+    ASSERT_EQ(recargas.size(), 2);
+    EXPECT_TRUE(recargas[0].contains("changed=DB")) << recargas[0].toStdString();
+    EXPECT_TRUE(recargas[1].contains("changed=DB")) << recargas[1].toStdString();
+    EXPECT_TRUE(status()["dados_antigos"].toBool());
+
+    // The stuck run ends and is thrown away; a run on A follows at once.
+    fakes.clock.set(QDateTime(QDate(2026, 12, 1), QTime(9, 5)));
+    segura = false;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !logLines("run-discarded").isEmpty(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return execucoes == 2 && !window->aguardandoGeracao(); }, 5000));
+    EXPECT_FALSE(status()["dados_antigos"].toBool());
+    EXPECT_EQ(status()["ultima_geracao"].toString(), "2026-12-01T09:05:00");
+    window->ProximaPagina();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->frmRelatorio() && window->codigoAtual() == "03"; }, 10000));
+    EXPECT_EQ(window->lblTItulo->text(), "Costura");
+    EXPECT_EQ(dm->ConnectionParams().Database, server.url(db.path()));
+}
