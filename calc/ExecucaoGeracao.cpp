@@ -6,6 +6,7 @@
 #include "calc/LeitorFonte.h"
 #include "data/DatabaseError.h"
 #include "data/DayNumber.h"
+#include "data/FbResultSet.h"
 #include "data/FbValue.h"
 #include "data/Log.h"
 #include "data/Platform.h"
@@ -80,6 +81,7 @@ void TdmMarvessa::Gerar(bool completa)
     FProdutosLidos.clear();
     // The sources first: those read beside the run start at once.
     AbrirFontes();
+    TamanhosDosNomes();
     if (!completa)
         TomarBaseDia();
     PrepararCdsEficiencia();
@@ -211,6 +213,23 @@ void TdmMarvessa::AbrirFontes()
                 BuscaParalela::Contadores{FProgressoLeitura, FAtividade},
                 FAoBuscar ? std::function<void(SqlConnection&)>([this, i](SqlConnection& c) { FAoBuscar(i, c); })
                           : std::function<void(SqlConnection&)>());
+        }
+    }
+}
+
+void TdmMarvessa::TamanhosDosNomes()
+{
+    if (!sqlProdSetor.active())
+        return;
+    for (const fb::Column& c : sqlProdSetor.columns()) {
+        if (c.type != fb::ColumnType::Text || c.size <= 0)
+            continue;
+        if (c.name.compare(QLatin1String("NOME_SETOR"), Qt::CaseInsensitive) == 0) {
+            for (WorkField* f : {cdsTempoSetorNOME_SETOR, cdsSetoresNOME})
+                f->setSize(c.size);
+        } else if (c.name.compare(QLatin1String("NOME_FUNCIONARIO"), Qt::CaseInsensitive) == 0) {
+            for (WorkField* f : {cdsTempoSetorNOME_FUNCIONARIO, cdsSetorFuncNOME_FUNCIONARIO})
+                f->setSize(c.size);
         }
     }
 }
@@ -353,10 +372,7 @@ void TdmMarvessa::IniciarAcumulacao()
 
 LinhaTempo TdmMarvessa::comoNaTabela(LinhaTempo l) const
 {
-    auto cortar = [](QString& texto, const WorkField* f) {
-        if (f->size() > 0 && texto.size() > f->size())
-            texto.truncate(f->size());
-    };
+    auto cortar = [](QString& texto, const WorkField* f) { texto = cortarTexto(std::move(texto), f->size()); };
     cortar(l.chave.setor, cdsTempoSetorSETOR);
     cortar(l.chave.funcionario, cdsTempoSetorFUNCIONARIO);
     cortar(l.nomeSetor, cdsTempoSetorNOME_SETOR);

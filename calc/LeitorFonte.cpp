@@ -1,5 +1,6 @@
 #include "calc/LeitorFonte.h"
 
+#include "calc/RegraExpediente.h"
 #include "data/DatabaseError.h"
 #include "data/FbValue.h"
 #include "data/SqlQuery.h"
@@ -46,7 +47,15 @@ const RegistroFonte& LeitorFonte::ler()
     r_.setor = &setor_.asText(texto_[0]);
     r_.funcionario = &funcionario_.asText(texto_[1]);
     r_.prod = &prod_.asText(texto_[2]);
-    r_.horaSaida = &hora_.asText(texto_[3]);
+    // The exit clock as "hh:mm" whatever its type (TIME reads "hh:mm:ss"):
+    // the overtime window compares it as text.
+    const QString& hora = hora_.asText(texto_[3]);
+    if (hora.size() == 5 && hora[2] == QLatin1Char(':')) {
+        r_.horaSaida = &hora;
+    } else {
+        texto_[3] = regra::relogio(hora);
+        r_.horaSaida = &texto_[3];
+    }
     r_.nomeSetor = &nomeSetor_.asText(texto_[4]);
     r_.nomeFuncionario = &nomeFuncionario_.asText(texto_[5]);
     return r_;

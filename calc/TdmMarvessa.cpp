@@ -27,6 +27,7 @@ TdmMarvessa::TdmMarvessa()
     dspSetorAg.DataSet = &sqlSetorAg;
     dspProdTempo.DataSet = &sqlProdTempo;
     cdsProdExped.setSource(dspProdExped.DataSet);
+    cdsProdExped.setDayFields({QStringLiteral("DATA_PE")});
     cdsOperacaoSetor.setSource(dspOperacaoSetor.DataSet);
     cdsSetorAg.setSource(dspSetorAg.DataSet);
     cdsSetorAg.setIndexFieldNames(QStringLiteral("COD_SE"));

@@ -235,6 +235,10 @@ private:
     // The three sources' statements run: the first on the run's connection,
     // the others beside it when side by side, else all on the connection.
     void AbrirFontes();
+    // The name fields keep the room of the source columns the names come
+    // from (SETOR.NOME_SE, TABELA.DESC_TA), as the open production
+    // statement declares them.
+    void TamanhosDosNomes();
     // A source fetched beside the run that has failed fails the run, now.
     void VerificarBuscas();
     struct ShiftFields {

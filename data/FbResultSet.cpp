@@ -97,6 +97,16 @@ ColumnType columnType(unsigned type, int scale, const QString& coluna)
     }
 }
 
+QString semBrancosFinais(QString s)
+{
+    qsizetype end = s.size();
+    while (end > 0 && s[end - 1] == QLatin1Char(' '))
+        --end;
+    if (end < s.size())
+        s.truncate(end);
+    return s;
+}
+
 Value scaled(std::int64_t n, int scale)
 {
     return scale < 0 ? Value::decimal(n, scale) : Value::integer(n);
@@ -199,18 +209,16 @@ Value ResultSet::decode(size_t i) const
         return Value();
     const unsigned char* p = base + l.offset;
     switch (l.type) {
-    case SQL_TEXT: {
-        QString s = decodeText(reinterpret_cast<const char*>(p), int(l.length), l.charset);
-        // Fixed-length texts come padded with blanks; the value is without them.
-        qsizetype end = s.size();
-        while (end > 0 && s[end - 1] == QLatin1Char(' '))
-            --end;
-        s.truncate(end);
-        return Value::text(s);
-    }
+    // The database compares texts with trailing blanks ignored, whatever the
+    // type: fixed-length texts come padded with them, and a varying text may
+    // keep those of a value stored when the column was fixed-length ('02 ').
+    // The value is without them, so that every comparison the program makes
+    // in memory is the database's; a blank text is the empty text.
+    case SQL_TEXT:
+        return Value::text(semBrancosFinais(decodeText(reinterpret_cast<const char*>(p), int(l.length), l.charset)));
     case SQL_VARYING: {
         auto len = load<unsigned short>(p);
-        return Value::text(decodeText(reinterpret_cast<const char*>(p + 2), len, l.charset));
+        return Value::text(semBrancosFinais(decodeText(reinterpret_cast<const char*>(p + 2), len, l.charset)));
     }
     case SQL_SHORT:
         return scaled(load<short>(p), l.scale);

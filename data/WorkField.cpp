@@ -27,6 +27,17 @@ double numberOf(const Cell& c)
 
 } // namespace
 
+QString cortarTexto(QString texto, int caracteres)
+{
+    if (caracteres <= 0 || texto.size() <= caracteres)
+        return texto;
+    qsizetype i = 0;
+    for (int n = 0; n < caracteres && i < texto.size(); ++n)
+        i += texto[i].isHighSurrogate() && i + 1 < texto.size() && texto[i + 1].isLowSurrogate() ? 2 : 1;
+    texto.truncate(i);
+    return texto;
+}
+
 WorkField::WorkField(WorkTable* table, int index, const QString& name, FieldType type, int size)
     : table_(table), index_(index), name_(name), type_(type), size_(size)
 {
@@ -111,10 +122,7 @@ Cell WorkField::toCell(const fb::Value& v) const
         return {};
     switch (type_) {
     case FieldType::Text: {
-        QString s = v.asText();
-        if (size_ > 0 && s.size() > size_)
-            s.truncate(size_);
-        return s;
+        return cortarTexto(v.asText(), size_);
     }
     case FieldType::Integer: {
         std::int64_t n = 0;
@@ -145,7 +153,7 @@ void WorkField::setValue(const fb::Value& v)
 void WorkField::setAsString(const QString& v)
 {
     if (type_ == FieldType::Text)
-        store(size_ > 0 && v.size() > size_ ? v.left(size_) : v);
+        store(cortarTexto(v, size_));
     else
         setValue(fb::Value::text(v));
 }

@@ -11,6 +11,11 @@ class WorkTable;
 
 enum class FieldType { Date, DateTime, Text, Integer, Float };
 
+// A text of at most `caracteres` characters (code points, as the database
+// counts a column's length), cut between two of them, never inside one; 0
+// or less: the text whole.
+QString cortarTexto(QString texto, int caracteres);
+
 // One field of a working table. Reads and writes go to the table's current
 // row (its edit buffer while the row is edited or appended). An empty field
 // reads as 0 or the empty text.
@@ -20,7 +25,9 @@ public:
 
     const QString& name() const { return name_; }
     FieldType type() const { return type_; }
+    // Texts: the most characters the field keeps (0: no limit).
     int size() const { return size_; }
+    void setSize(int size) { size_ = size; }
     int index() const { return index_; }
     WorkTable* table() const { return table_; }
 

@@ -100,7 +100,10 @@ void WorkTable::openSource()
     types_.clear();
     fieldLists_.clear();
     for (const auto& c : source_->columns()) {
-        fields_.push_back(std::make_unique<WorkField>(this, int(fields_.size()), c.name, fieldTypeOf(c), c.size));
+        FieldType type = fieldTypeOf(c);
+        if (type == FieldType::DateTime && dayFields_.contains(c.name, Qt::CaseInsensitive))
+            type = FieldType::Date;
+        fields_.push_back(std::make_unique<WorkField>(this, int(fields_.size()), c.name, type, c.size));
         types_.push_back(fields_.back()->type());
     }
 }

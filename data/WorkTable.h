@@ -93,6 +93,10 @@ public:
     bool locate(const QString& fieldNames, const std::vector<fb::Value>& values);
 
     void setIndexFieldNames(const QString& names);
+    // Fields of a fetched table that hold a day: whatever the column's type
+    // (a TIMESTAMP, a DATE of dialect 1), a time in it is dropped, and the
+    // field compares by its day, as the statements' period does.
+    void setDayFields(const QStringList& names) { dayFields_ = names; }
     const QString& indexFieldNames() const { return indexFieldNames_; }
     bool findKey(const std::vector<fb::Value>& values);
 
@@ -165,6 +169,7 @@ private:
     mutable std::unordered_map<QString, std::vector<int>> fieldLists_;
 
     QString indexFieldNames_;
+    QStringList dayFields_;
     std::vector<int> indexFields_;
     QString filterText_;
     bool filtered_ = false;

@@ -1,77 +1,15 @@
 // One month, typed as different factories type it: the figures are those of
 // the month typed as the statements assume, or the program says plainly
 // which column it cannot read.
-#include "tests/app/IniFixture.h"
+#include "tests/app/MesGerado.h"
 #include "tests/common/FixtureDb.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
-
-namespace {
-
-struct Saida {
-    int status = -1;
-    QByteArray out, err;
-};
-
-Saida tolvaneo(const QString& db, const QString& opcao, const QString& mais = {})
-{
-    IniFolder folder(
-        QStringLiteral("[Tolvaneo]\nDataBase=05/11/2026\nSetores=01,02,03\n%2[Paths]\nDB=%1\n").arg(db, mais).toUtf8());
-    QProcess p;
-    QStringList args{opcao};
-    if (opcao == QLatin1String("--snapshot"))
-        args << folder.path() + QStringLiteral("/fotos");
-    p.start(TOLVANEO_EXE, args << "--dir" << folder.path());
-    EXPECT_TRUE(p.waitForFinished(300000));
-    Saida s{p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
-    if (opcao == QLatin1String("--snapshot")) {
-        QFile paginas(folder.path() + QStringLiteral("/fotos/pages.json"));
-        paginas.open(QIODevice::ReadOnly);
-        s.out = paginas.readAll();
-    }
-    return s;
-}
-
-QByteArray tabelas(const Saida& s)
-{
-    const QJsonObject out = QJsonDocument::fromJson(s.out).object();
-    QByteArray t;
-    for (const char* nome : {"tempo_setor", "setores", "setor_func"})
-        t += QJsonDocument(out[nome].toArray()).toJson(QJsonDocument::Indented);
-    return t;
-}
-
-// A column typed anew, at its place, with the month's values converted by
-// the engine (or the value given, in terms of the old column).
-QString retipar(const char* tabela, const char* coluna, int posicao, const char* tipo, const QString& valor = {})
-{
-    return QStringLiteral("alter table %1 add NOVA %3;\ncommit;\nupdate %1 set NOVA = %4;\ncommit;\n"
-                          "alter table %1 drop %2;\ncommit;\nalter table %1 alter NOVA to %2;\n"
-                          "alter table %1 alter %2 position %5;\ncommit;\n")
-        .arg(QLatin1String(tabela), QLatin1String(coluna), QLatin1String(tipo),
-             valor.isEmpty() ? QLatin1String(coluna) : valor)
-        .arg(posicao);
-}
-
-QString mes()
-{
-    static const QString sql = [] {
-        QProcess gen;
-        gen.start(TOLVANEO_DEMO_DB, {"--end", "2026-11-05", "--now", "15:40", "--sectors", "3"});
-        gen.waitForFinished(60000);
-        return QString::fromUtf8(gen.readAllStandardOutput());
-    }();
-    return sql;
-}
-
-} // namespace
 
 TEST(SchemaTypes, ClocksAsTimeOrWithSecondsGiveTheSameTables)
 {
@@ -161,21 +99,6 @@ QByteArray codigosComoNumeros(QByteArray tabelas)
     return QString::fromUtf8(tabelas).replace(codigo, QStringLiteral("\\1\\2\"")).toUtf8();
 }
 
-// The primary keys of the tables whose sector codes change type: a column
-// in a key cannot be dropped.
-const char* const kSemChaves = R"(set term ^ ;
-execute block as
-  declare t varchar(63);
-  declare c varchar(63);
-begin
-  for select trim(RDB$RELATION_NAME), trim(RDB$CONSTRAINT_NAME) from RDB$RELATION_CONSTRAINTS
-      where RDB$CONSTRAINT_TYPE = 'PRIMARY KEY'
-        and RDB$RELATION_NAME in ('SETOR', 'PRODUTO_TEMPO', 'PRODUCAO_OPERACAO_SETOR') into t, c do
-    execute statement 'alter table ' || t || ' drop constraint ' || c;
-end^
-set term ; ^
-commit;
-)";
 
 } // namespace
 
@@ -192,7 +115,7 @@ TEST(SchemaTypes, CodesTypedAsNumbersEverywhereGiveTheSameFiguresAndTheSameFilte
     ASSERT_EQ(paginasEsperadas.status, 0) << paginasEsperadas.err.toStdString();
 
     FixtureDb db(mes());
-    db.exec(QString::fromLatin1(kSemChaves) + retipar("PRODUCAO_SETOR", "FUNCIONAR_PS", 7, "integer") +
+    db.exec(semChavesPrimarias() + retipar("PRODUCAO_SETOR", "FUNCIONAR_PS", 7, "integer") +
             retipar("FICHA_CORTE_ATU_SETOR", "FUNCIONARIO_FS", 4, "integer") +
             retipar("CODCXUNIT", "FUNCIONARIO_CX", 6, "integer") +
             retipar("PRODUCAO_EXPEDIENTE", "FUNCIONARIO_PE", 3, "integer") +
