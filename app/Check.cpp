@@ -1,5 +1,7 @@
 #include "app/Check.h"
 
+#include "calc/ChavesRepetidas.h"
+
 #include "app/Configuracoes.h"
 #include "app/DescricaoErro.h"
 #include "app/EnderecoBanco.h"
@@ -8,6 +10,7 @@
 #include "app/LeituraFontes.h"
 #include "app/RegionalDate.h"
 #include "app/TdmPrinc.h"
+#include "calc/ChavesRepetidas.h"
 #include "calc/TdmMarvessa.h"
 #include "data/DatabaseError.h"
 #include "data/DayNumber.h"
@@ -207,17 +210,29 @@ QStringList datasSemIndice(SqlConnection& con)
         {"PRODUCAO_EXPEDIENTE", "DATA_PE"}};
     QStringList avisos;
     for (const auto& [tabela, coluna] : colunas) {
+        // Through a view, the index that counts is the table's under it.
+        const OrigemColuna o = origemColuna(con, QLatin1String(tabela), QLatin1String(coluna));
+        const QString nome = QStringLiteral("%1.%2").arg(QLatin1String(tabela), QLatin1String(coluna));
+        if (o.tabela.isEmpty()) {
+            avisos << QStringLiteral("A coluna %1 é calculada pela visão %2, não lida de uma tabela: confira se as "
+                                     "tabelas sob ela têm índice na data.")
+                          .arg(nome, o.visao);
+            continue;
+        }
         SqlQuery q(&con);
         q.sql() = QStringList{QStringLiteral("select count(*) from RDB$INDICES i join RDB$INDEX_SEGMENTS s on "
                                              "s.RDB$INDEX_NAME = i.RDB$INDEX_NAME where i.RDB$RELATION_NAME = '%1' and "
                                              "s.RDB$FIELD_NAME = '%2' and s.RDB$FIELD_POSITION = 0 and "
                                              "coalesce(i.RDB$INDEX_INACTIVE, 0) = 0")
-                                  .arg(QLatin1String(tabela), QLatin1String(coluna))};
+                                  .arg(o.tabela, o.coluna)};
         q.open();
         if (q.value(0).asInteger() == 0)
-            avisos << QStringLiteral("A coluna %1.%2 não tem índice: cada execução do dia lê a tabela inteira. "
-                                     "Com um índice ela lê só o dia: create index IDX_%2 on %1 (%2);")
-                          .arg(QLatin1String(tabela), QLatin1String(coluna));
+            avisos << QStringLiteral("A coluna %1%2 não tem índice: cada execução do dia lê a tabela inteira. "
+                                     "Com um índice ela lê só o dia: create index IDX_%3 on %4 (%3);")
+                          .arg(nome,
+                               o.visao.isEmpty() ? QString()
+                                                 : QStringLiteral(" (%1 é uma visão de %2)").arg(o.visao, o.tabela),
+                               o.coluna, o.tabela);
         q.close();
     }
     return avisos;
@@ -424,7 +439,10 @@ int verificarConfiguracoes(QTextStream& texto)
             avisos << QStringLiteral("Registro impossível no dia (contado como está): %1.").arg(legivel(a));
         if (absurdos.size() > n)
             avisos << QStringLiteral("Mais %1 registros impossíveis no dia.").arg(absurdos.size() - n);
-        out << "Conexão: ok\n\nSetores configurados:\n";
+        out << "Conexão: ok\n";
+        for (const QString& v : fontesEmVisoes(dm.sqlCon))
+            out << "Lida por uma visão: " << legivel(v) << "\n";
+        out << "\nSetores configurados:\n";
         qint64 doDia = 0;
         QStringList ausentes;
         for (const QString& s : setores) {
@@ -448,9 +466,14 @@ int verificarConfiguracoes(QTextStream& texto)
             avisos << QStringLiteral("Nenhum setor configurado tem registros em %1: confira DataBase e Setores.")
                           .arg(daynum::toDate(dia).toString(QStringLiteral("dd/MM/yyyy")));
     } catch (const std::exception& e) {
-        // The cause as the screen gives it, and the client's whole message.
-        falhas << QStringLiteral("%1: %2").arg(descreverErro(causaDe(e)).titulo,
-                                               legivel(QString::fromUtf8(e.what()).replace(QLatin1Char('\n'), QStringLiteral(" / "))));
+        // The cause as the screen gives it, and the client's whole message;
+        // a key held twice is named first.
+        std::optional<fb::DatabaseError> nomeado;
+        if (dm.sqlCon.connected())
+            nomeado = comChavesNomeadas(e, dm.sqlCon);
+        const std::exception& erro = nomeado ? *nomeado : e;
+        falhas << QStringLiteral("%1: %2").arg(descreverErro(causaDe(erro)).titulo,
+                                               legivel(QString::fromUtf8(erro.what()).replace(QLatin1Char('\n'), QStringLiteral(" / "))));
         return terminar(1);
     }
     return terminar(falhas.isEmpty() ? 0 : 1);

@@ -28,6 +28,9 @@ DescricaoErro descreverErro(CausaFalha causa)
     case CausaFalha::TipoColuna:
         return {QStringLiteral("Coluna do banco de dados de um tipo que o programa não lê"),
                 QStringLiteral("coluna de um tipo que o programa não lê"), true};
+    case CausaFalha::ChaveRepetida:
+        return {QStringLiteral("Registro repetido no banco de dados"),
+                QStringLiteral("registro repetido no banco de dados"), true, true};
     case CausaFalha::Outra:
         break;
     }

@@ -14,6 +14,9 @@ struct DescricaoErro {
     QString titulo;
     QString motivo;
     bool chamarPessoa = false;
+    // The error's first line is the program's own, in Portuguese, and names
+    // what to mend (a key held twice): the screen shows it under the title.
+    bool nomeiaOQueConsertar = false;
 };
 
 DescricaoErro descreverErro(CausaFalha causa);

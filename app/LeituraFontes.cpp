@@ -180,3 +180,62 @@ TiposFontes lerTiposFontes(SqlConnection& con)
     }
     return r;
 }
+
+OrigemColuna origemColuna(SqlConnection& con, const QString& tabela, const QString& coluna)
+{
+    OrigemColuna o{{}, tabela, coluna};
+    for (int nivel = 0; nivel < 16; ++nivel) {
+        SqlQuery visao(&con);
+        visao.sql() = QStringList{QStringLiteral("select count(*) from RDB$RELATIONS where RDB$RELATION_NAME = '%1' "
+                                                 "and RDB$VIEW_BLR is not null")
+                                      .arg(o.tabela)};
+        visao.open();
+        const bool eVisao = visao.value(0).asInteger() > 0;
+        visao.close();
+        if (!eVisao)
+            return o;
+        if (o.visao.isEmpty())
+            o.visao = o.tabela;
+        // The view's column, by its context, to the relation and field it
+        // comes from.
+        SqlQuery base(&con);
+        base.sql() = QStringList{QStringLiteral(
+            "select vr.RDB$RELATION_NAME, rf.RDB$BASE_FIELD from RDB$RELATION_FIELDS rf "
+            "join RDB$VIEW_RELATIONS vr on vr.RDB$VIEW_NAME = rf.RDB$RELATION_NAME "
+            "and vr.RDB$VIEW_CONTEXT = rf.RDB$VIEW_CONTEXT "
+            "where rf.RDB$RELATION_NAME = '%1' and rf.RDB$FIELD_NAME = '%2'")
+                                     .arg(o.tabela, o.coluna)};
+        base.open();
+        const QString tabelaBase = base.eof() ? QString() : base.value(0).asText();
+        const QString colunaBase = base.eof() ? QString() : base.value(1).asText();
+        base.close();
+        if (tabelaBase.isEmpty() || colunaBase.isEmpty())
+            return {o.visao, {}, {}};
+        o.tabela = tabelaBase;
+        o.coluna = colunaBase;
+    }
+    return {o.visao, {}, {}};
+}
+
+QStringList fontesEmVisoes(SqlConnection& con)
+{
+    QStringList visoes;
+    for (const QString& tabela : sourcesql::kTabelasLidas) {
+        SqlQuery q(&con);
+        q.sql() = QStringList{QStringLiteral("select trim(vr.RDB$RELATION_NAME) from RDB$RELATIONS r "
+                                             "left join RDB$VIEW_RELATIONS vr on vr.RDB$VIEW_NAME = r.RDB$RELATION_NAME "
+                                             "where r.RDB$RELATION_NAME = '%1' and r.RDB$VIEW_BLR is not null")
+                                  .arg(tabela)};
+        q.open();
+        QStringList bases;
+        const bool visao = !q.eof();
+        for (; !q.eof(); q.next())
+            if (const QString b = q.value(0).asText(); !b.isEmpty() && !bases.contains(b))
+                bases << b;
+        q.close();
+        if (visao)
+            visoes << (bases.isEmpty() ? QStringLiteral("%1, visão").arg(tabela)
+                                       : QStringLiteral("%1, visão de %2").arg(tabela, bases.join(QStringLiteral(", "))));
+    }
+    return visoes;
+}

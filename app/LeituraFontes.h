@@ -24,3 +24,19 @@ struct TiposFontes {
     bool funcionariosNumericos = false;
 };
 TiposFontes lerTiposFontes(SqlConnection& con);
+
+// Where the values of a source column are kept: in the table the statements
+// name, or, when that is a view (a site that grants the program views
+// only), in the table and column under it, through views over views.
+// visao is the view the statements read (empty for a table); tabela is
+// empty when the view computes the column rather than taking it from one.
+struct OrigemColuna {
+    QString visao;
+    QString tabela;
+    QString coluna;
+};
+OrigemColuna origemColuna(SqlConnection& con, const QString& tabela, const QString& coluna);
+
+// The source tables that are views, each as "CODCXUNIT, visão de CX_DADOS"
+// (the relations the view reads), in the statements' order.
+QStringList fontesEmVisoes(SqlConnection& con);

@@ -3,6 +3,7 @@
 // employee.
 #include "calc/TdmMarvessa.h"
 #include "calc/BuscaParalela.h"
+#include "calc/ChavesRepetidas.h"
 #include "calc/LeitorFonte.h"
 #include "data/DatabaseError.h"
 #include "data/DayNumber.h"
@@ -66,6 +67,20 @@ void TdmMarvessa::AtualizarDiaEficiencia()
 }
 
 void TdmMarvessa::Gerar(bool completa)
+{
+    try {
+        Executar(completa);
+    } catch (const std::exception& e) {
+        // A key the database holds twice fails a statement with the
+        // server's words only: the keys are named first.
+        if (FSQLConnection && FSQLConnection->connected())
+            if (const std::optional<fb::DatabaseError> nomeado = comChavesNomeadas(e, *FSQLConnection))
+                throw *nomeado;
+        throw;
+    }
+}
+
+void TdmMarvessa::Executar(bool completa)
 {
     // Everything the run holds lives in one object, dropped however the run ends.
     FRun = std::make_unique<Execucao>();

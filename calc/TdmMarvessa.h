@@ -324,6 +324,7 @@ private:
     void TomarBaseDia();
     static void devolverMemoriaLivre();
     void Gerar(bool completa);
+    void Executar(bool completa);
     SqlConnection* FSQLConnection = nullptr;
     bool FConsultasParalelas = true;
     std::function<void(int, SqlConnection&)> FAoBuscar;

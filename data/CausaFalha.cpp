@@ -34,6 +34,8 @@ CausaFalha causaDosCodigos(const std::vector<long>& codigos)
         return CausaFalha::PastaTrava; // an operating system call of the engine's own: its lock files
     if (tem({isc_cancelled}))
         return CausaFalha::TempoEsgotado;
+    if (tem({isc_sing_select_err}))
+        return CausaFalha::ChaveRepetida;
     return CausaFalha::Outra;
 }
 
@@ -58,6 +60,8 @@ QString nomeCausa(CausaFalha causa)
         return QStringLiteral("indisponivel");
     case CausaFalha::TipoColuna:
         return QStringLiteral("tipo-coluna");
+    case CausaFalha::ChaveRepetida:
+        return QStringLiteral("chave-repetida");
     case CausaFalha::Outra:
         break;
     }

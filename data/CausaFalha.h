@@ -19,6 +19,7 @@ enum class CausaFalha {
     SemPermissao,  // the user may not read a table the statements read
     Indisponivel,  // the server answered, but cannot open the database
     TipoColuna,    // a source column of a type the program cannot read right
+    ChaveRepetida, // a key the statements look up one row for is held twice
 };
 
 // The cause of a status vector's codes (the client's error codes, in order).

@@ -394,6 +394,20 @@ Val valueOf(const Operand& o, const std::vector<Cell>& row)
     return v;
 }
 
+// Texts compare as the database compares them: trailing blanks ignored
+// ('001 ' is '001').
+int compareTexts(QStringView a, QStringView b)
+{
+    auto semBrancos = [](QStringView t) {
+        qsizetype n = t.size();
+        while (n > 0 && t[n - 1] == QLatin1Char(' '))
+            --n;
+        return t.left(n);
+    };
+    const int c = semBrancos(a).compare(semBrancos(b));
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
 // -1, 0, 1; or nothing when the two cannot be compared (a null, or a text
 // that is no number set against a number field).
 std::optional<int> compare(const Val& a, const Val& b)
@@ -408,16 +422,14 @@ std::optional<int> compare(const Val& a, const Val& b)
             return *x < *y ? -1 : (*x > *y ? 1 : 0);
     }
     if (a.isText && b.isText)
-        return a.text.compare(b.text) < 0 ? -1 : (a.text == b.text ? 0 : 1);
+        return compareTexts(a.text, b.text);
     if (!a.isText && !b.isText)
         return cmpNum(a.number, b.number);
     const Val& text = a.isText ? a : b;
     const Val& num = a.isText ? b : a;
     const int sign = a.isText ? 1 : -1;
-    if (num.isLiteralNumber) {
-        int c = text.text.compare(num.text);
-        return sign * (c < 0 ? -1 : (c > 0 ? 1 : 0));
-    }
+    if (num.isLiteralNumber)
+        return sign * compareTexts(text.text, num.text);
     bool ok = false;
     double x = text.text.trimmed().toDouble(&ok);
     if (!ok)

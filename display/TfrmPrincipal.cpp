@@ -427,8 +427,12 @@ void TfrmPrincipal::mostrarEstado()
             FCiclo->geracaoEmAndamento()
                 ? QStringLiteral("Tentando novamente…")
                 : QStringLiteral("Nova tentativa às %1.").arg(FCiclo->proximaTentativa().toString(QStringLiteral("HH:mm:ss")));
+        const QString consertar =
+            d.nomeiaOQueConsertar ? FCiclo->ultimoErro().section(QLatin1Char('\n'), 0, 0) + QStringLiteral("\n")
+                                  : QString();
         if (d.chamarPessoa)
-            mostrarMensagem(d.titulo, chameResponsavel() + QStringLiteral("\n\n") + proxima, Tom::ChamePessoa);
+            mostrarMensagem(d.titulo, consertar + chameResponsavel() + QStringLiteral("\n\n") + proxima,
+                            Tom::ChamePessoa);
         else
             mostrarMensagem(d.titulo, proxima + QStringLiteral(" Aguarde."), Tom::SemConexao);
         break;

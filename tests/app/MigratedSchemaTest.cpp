@@ -166,12 +166,12 @@ TEST(MigratedSchema, SourcesReadThroughViewsGetNoIndexAdviceOnTheView)
     db.exec(QStringLiteral(
         "create table CX_DADOS (COD_CX varchar(20) not null primary key, PROG_CX integer, FICHA_CX integer,\n"
         "  SETOR_CX varchar(2), DTBAIXA_CX timestamp, FUNCIONARIO_CX varchar(3), PROD_CX varchar(8));\ncommit;\n"
-        "insert into CX_DADOS select * from CODCXUNIT;\ndrop table CODCXUNIT;\ncommit;\n"
+        "insert into CX_DADOS select * from CODCXUNIT;\ncommit;\ndrop table CODCXUNIT;\ncommit;\n"
         "create view CODCXUNIT as select * from CX_DADOS;\n"
         "create table PS_DADOS (PROG_PS integer not null, FICHA_PS integer not null, SETOR_PS varchar(2) not null,\n"
         "  DTSAIDA_PS timestamp, HORASAIDA_PS varchar(5), QTDE_PS numeric(15,3), FUNCIONAR_PS varchar(3));\n"
         "commit;\ncreate index IDX_PS_DADOS_SAIDA on PS_DADOS (DTSAIDA_PS);\n"
-        "insert into PS_DADOS select * from PRODUCAO_SETOR;\ndrop table PRODUCAO_SETOR;\ncommit;\n"
+        "insert into PS_DADOS select * from PRODUCAO_SETOR;\ncommit;\ndrop table PRODUCAO_SETOR;\ncommit;\n"
         "create view PRODUCAO_SETOR as select * from PS_DADOS;\ncommit;\n"));
     const Saida s = tolvaneo(db.path(), "--report");
     ASSERT_EQ(s.status, 0) << s.err.toStdString();
@@ -181,7 +181,8 @@ TEST(MigratedSchema, SourcesReadThroughViewsGetNoIndexAdviceOnTheView)
     EXPECT_FALSE(check.out.contains("on CODCXUNIT")) << check.out.toStdString();
     EXPECT_FALSE(check.out.contains("on PRODUCAO_SETOR")) << check.out.toStdString();
     // The view over a table without the index: the advice names the table.
-    EXPECT_TRUE(check.out.contains("CODCXUNIT é uma visão")) << check.out.toStdString();
+    EXPECT_TRUE(check.out.contains("Lida por uma visão: CODCXUNIT, visão de CX_DADOS")) << check.out.toStdString();
+    EXPECT_TRUE(check.out.contains("Lida por uma visão: PRODUCAO_SETOR, visão de PS_DADOS")) << check.out.toStdString();
     EXPECT_TRUE(check.out.contains("create index IDX_DTBAIXA_CX on CX_DADOS (DTBAIXA_CX);")) << check.out.toStdString();
     // The view over a table with it: no advice.
     EXPECT_FALSE(check.out.contains("PS_DADOS (DTSAIDA_PS)")) << check.out.toStdString();

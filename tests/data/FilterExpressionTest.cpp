@@ -57,6 +57,11 @@ TEST(FilterExpression, EvaluatesAgainstRows)
         {"COD = 'O''X'", row(QString("O'X"), Cell{}, Cell{}, Cell{}), true},
         {"(COD = '03') and ((SETOR = '03') or (QTDE > 100))", r03, true},
         {"COD = SETOR", r03, true},
+        // Trailing blanks are ignored, as the database ignores them; leading
+        // ones are not.
+        {"FUNCIONARIO IN ('001  ')", r03, true},
+        {"COD = '03 ' and COD >= '03  ' and COD <= '03'", r03, true},
+        {"COD = ' 03'", r03, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FilterExpression(c.expr, kFields).matches(c.r), c.expected) << c.expr;

@@ -1,0 +1,85 @@
+#include "calc/ChavesRepetidas.h"
+
+#include "data/FbValue.h"
+#include "data/SqlQuery.h"
+
+namespace {
+
+struct Chave {
+    const char* tabela;
+    const char* sql;     // the repeated keys, each with its count (the last column)
+    const char* colunas; // the key's columns, as named in the text
+    const char* fixo;    // a condition of the look-up, named first; none: nullptr
+};
+
+// The look-ups of the statements that expect one row.
+const Chave kChaves[] = {
+    {"SETOR", "select first 5 COD_SE, count(*) from SETOR group by COD_SE having count(*) > 1", "COD_SE", nullptr},
+    {"TABELA",
+     "select first 5 COD_TA, count(*) from TABELA where NUM_TA = '38' group by COD_TA having count(*) > 1",
+     "COD_TA", "NUM_TA = '38'"},
+    {"PRODUTO_TEMPO",
+     "select first 5 PRODUTO_PT, SETOR_PT, count(*) from PRODUTO_TEMPO group by PRODUTO_PT, SETOR_PT "
+     "having count(*) > 1",
+     "PRODUTO_PT,SETOR_PT", nullptr},
+};
+
+QString literal(const fb::Value& v)
+{
+    return v.kind() == fb::Value::Kind::Text ? QLatin1Char('\'') + v.asText().replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'')
+                                             : v.asText();
+}
+
+QString quantos(std::int64_t n)
+{
+    switch (n) {
+    case 2:
+        return QStringLiteral("dois registros");
+    case 3:
+        return QStringLiteral("três registros");
+    default:
+        return QStringLiteral("%1 registros").arg(n);
+    }
+}
+
+} // namespace
+
+QStringList chavesRepetidas(SqlConnection& con)
+{
+    QStringList nomes;
+    for (const Chave& c : kChaves) {
+        const QStringList colunas = QString::fromLatin1(c.colunas).split(QLatin1Char(','));
+        SqlQuery q(&con);
+        q.sql() = QStringList{QString::fromLatin1(c.sql)};
+        q.open();
+        for (; !q.eof(); q.next()) {
+            QStringList partes;
+            if (c.fixo)
+                partes << QString::fromLatin1(c.fixo);
+            for (int i = 0; i < colunas.size(); ++i)
+                partes << QStringLiteral("%1 = %2").arg(colunas[i], literal(q.value(i)));
+            nomes << QStringLiteral("%1 tem %2 com %3")
+                         .arg(QLatin1String(c.tabela), quantos(q.value(int(colunas.size())).asInteger()),
+                              partes.join(QStringLiteral(" e ")));
+        }
+        q.close();
+    }
+    return nomes;
+}
+
+std::optional<fb::DatabaseError> comChavesNomeadas(const std::exception& e, SqlConnection& con)
+{
+    const auto* erro = dynamic_cast<const fb::DatabaseError*>(&e);
+    if (!erro || erro->causa() != CausaFalha::ChaveRepetida)
+        return std::nullopt;
+    QStringList nomes;
+    try {
+        nomes = chavesRepetidas(con);
+    } catch (const std::exception&) {
+        return std::nullopt; // the connection's own failure: the first error stands
+    }
+    if (nomes.isEmpty())
+        return std::nullopt;
+    return fb::DatabaseError((nomes.join(QStringLiteral("; ")) + QStringLiteral(".\n")).toStdString() + erro->what(),
+                             erro->code(), erro->sqlState(), erro->codes(), erro->causa());
+}
