@@ -28,8 +28,3 @@ QString retipar(const char* tabela, const char* coluna, int posicao, const char*
 // The SQL of the generated month up to 05/11/2026 15:40: five sectors, or,
 // with agrupada, six whose sectors from 06 on are grouped under 02.
 QString mes(bool agrupada = false);
-
-// Drops the primary keys of SETOR, TABELA, PRODUTO_TEMPO and
-// PRODUCAO_OPERACAO_SETOR: a column in a key can be neither dropped nor
-// repeated.
-QString semChavesPrimarias();

@@ -52,3 +52,20 @@ void FixtureDb::exec(const QString& sql) const
 {
     runIsql(path_, sql + QStringLiteral("\ncommit;"));
 }
+
+QString semChavesPrimarias()
+{
+    return QStringLiteral(R"(set term ^ ;
+execute block as
+  declare t varchar(63);
+  declare c varchar(63);
+begin
+  for select trim(RDB$RELATION_NAME), trim(RDB$CONSTRAINT_NAME) from RDB$RELATION_CONSTRAINTS
+      where RDB$CONSTRAINT_TYPE = 'PRIMARY KEY'
+        and RDB$RELATION_NAME in ('SETOR', 'TABELA', 'PRODUTO_TEMPO', 'PRODUCAO_OPERACAO_SETOR') into t, c do
+    execute statement 'alter table ' || t || ' drop constraint ' || c;
+end^
+set term ; ^
+commit;
+)");
+}

@@ -25,3 +25,8 @@ private:
     QString folder_;
     QString path_;
 };
+
+// SQL that drops the primary keys of SETOR, TABELA, PRODUTO_TEMPO and
+// PRODUCAO_OPERACAO_SETOR: a column in a key can be neither dropped nor
+// repeated, as a site's database without those keys may repeat it.
+QString semChavesPrimarias();

@@ -18,6 +18,12 @@
 
 namespace {
 
+bool escrever(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
 QByteArray conteudo(const QString& path)
 {
     QFile f(path);
@@ -72,11 +78,7 @@ TEST(ArquivoGravado, WhatIsPlantedInTheFolderIsNeitherFollowedNorReplaced)
 {
     QTemporaryDir dir;
     const QString alvo = dir.filePath("outro-arquivo");
-    {
-        QFile f(alvo);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("do usuário");
-    }
+    ASSERT_TRUE(escrever(alvo, "do usuário"));
     struct Caso {
         const char* nome;
         std::function<bool(const QString&)> plantar;
@@ -127,11 +129,7 @@ TEST(ArquivoGravado, ASecondNameOfASetuidProgramLendsTheFileNoModeBits)
     // A hard link to a set-user-ID program planted where status.json goes.
     QTemporaryDir dir;
     const QString programa = dir.filePath("programa");
-    {
-        QFile f(programa);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("#!/bin/sh\n");
-    }
+    ASSERT_TRUE(escrever(programa, "#!/bin/sh\n"));
     ASSERT_EQ(::chmod(QFile::encodeName(programa).constData(), 04755), 0);
     const QString path = dir.filePath("status.json");
     ASSERT_EQ(::link(QFile::encodeName(programa).constData(), QFile::encodeName(path).constData()), 0);

@@ -40,6 +40,21 @@ struct Processo {
     pid_t pid() const { return pid_t(indicator.processId()); }
 };
 
+// The worker's next run held before it reads its database, until soltar().
+struct ExecucaoSegura {
+    std::atomic<bool> segura{true};
+    std::atomic<int> execucoes{0};
+    explicit ExecucaoSegura(GenerationWorker& worker)
+    {
+        worker.beforeRun = [this] {
+            if (execucoes++ == 0)
+                while (segura)
+                    QThread::msleep(10);
+        };
+    }
+    void soltar() { segura = false; }
+};
+
 } // namespace
 
 TEST_F(Unattended, AReloadChangesThePageTimeAndTheTargetOnTheRunningWindow)
@@ -135,13 +150,8 @@ TEST_F(Unattended, AReloadToAnotherDatabaseDuringARunNeverShowsTheOldDatabasesFi
 
     // The next run is held before it reads the old database; the reload to
     // the other one comes meanwhile.
-    std::atomic<bool> segura{true};
-    std::atomic<int> execucoes{0};
-    worker->beforeRun = [&] {
-        if (execucoes++ == 0)
-            while (segura)
-                QThread::msleep(10);
-    };
+    ExecucaoSegura segura(*worker);
+    std::atomic<int>& execucoes = segura.execucoes;
     window->ProximaPagina();
     ASSERT_TRUE(window->aguardandoGeracao());
     ASSERT_TRUE(QTest::qWaitFor([&] { return execucoes == 1; }, 10000));
@@ -154,7 +164,7 @@ TEST_F(Unattended, AReloadToAnotherDatabaseDuringARunNeverShowsTheOldDatabasesFi
     const QJsonValue geracao = status()["ultima_geracao"];
 
     fakes.clock.set(QDateTime(QDate(2026, 12, 1), QTime(9, 5)));
-    segura = false;
+    segura.soltar();
     // The run begun before the reload ends and is thrown away; the new
     // database's run follows, and only its figures are new.
     ASSERT_TRUE(QTest::qWaitFor([&] { return !logLines("run-discarded").isEmpty(); }, 30000));
@@ -250,13 +260,8 @@ TEST_F(Unattended, AReloadThereAndBackWhileARunIsStuckEndsOnTheSettingsInForce)
     window->iniciar();
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->codigoAtual() == "03" && !window->aguardandoGeracao(); }, 30000));
 
-    std::atomic<bool> segura{true};
-    std::atomic<int> execucoes{0};
-    worker->beforeRun = [&] {
-        if (execucoes++ == 0)
-            while (segura)
-                QThread::msleep(10);
-    };
+    ExecucaoSegura segura(*worker);
+    std::atomic<int>& execucoes = segura.execucoes;
     window->ProximaPagina();
     ASSERT_TRUE(QTest::qWaitFor([&] { return execucoes == 1; }, 10000));
     // A → B → A within a second, while the run on A is stuck.
@@ -272,7 +277,7 @@ TEST_F(Unattended, AReloadThereAndBackWhileARunIsStuckEndsOnTheSettingsInForce)
 
     // The stuck run ends and is thrown away; a run on A follows at once.
     fakes.clock.set(QDateTime(QDate(2026, 12, 1), QTime(9, 5)));
-    segura = false;
+    segura.soltar();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !logLines("run-discarded").isEmpty(); }, 30000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return execucoes == 2 && !window->aguardandoGeracao(); }, 5000));
     EXPECT_FALSE(status()["dados_antigos"].toBool());

@@ -243,6 +243,30 @@ TEST_F(Wall, StateTextsForAStoppedServerAMissingFileAndARefusedPassword)
     }
 }
 
+TEST_F(Wall, ASectorCodeHeldTwiceIsNamedOnTheScreenThatCallsAPerson)
+{
+    FixtureDb dobrado(factory() + semChavesPrimarias() + "insert into SETOR values ('03', 'Costura 2', 3, '03');\n");
+    IniFolder folder(ini(dobrado.path(), "Contato=TI — ramal 214\n").toUtf8());
+    TdmPrinc dm;
+    dm.setGeracaoInicialAdiada(true);
+    dm.setConexaoAdiada(true);
+    dm.DataModuleCreate();
+    GenerationWorker worker(dm.sqlCon, dm.DataIndicador(), dm.PorFuncionario());
+    TfrmPrincipal window(dm);
+    window.setWorker(&worker);
+    window.resize(1920, 1080);
+    window.show();
+    window.iniciar();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.ciclo().estado() == CicloIndicador::Estado::SemDados; }, 30000));
+    EXPECT_EQ(window.lblIndicadores->text().toStdString(), "Registro repetido no banco de dados");
+    EXPECT_EQ(window.estadoTela(), "chame-o-responsavel");
+    EXPECT_TRUE(window.lblDetalhe->text().startsWith(
+        "SETOR tem dois registros com COD_SE = '03'.\nChame o responsável: TI — ramal 214."))
+        << window.lblDetalhe->text().toStdString();
+    window.grab().save(QDir::temp().filePath("tolvaneo-chave-repetida.png"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.aguardandoGeracao(); }, 30000));
+}
+
 TEST_F(Wall, StaleFiguresShowABannerAcrossThePage)
 {
     FirebirdServer server("plonqubir");
