@@ -91,6 +91,7 @@ void TdmMarvessa::Executar(bool completa)
 
     FRegistrosLidos = 0;
     FRegistrosAbsurdos = 0;
+    FPresentesNoDia.clear();
     FProgressoLeitura.store(0, std::memory_order_relaxed);
     FExecucaoCompleta.store(completa ? 1 : 0, std::memory_order_relaxed);
     FProdutosLidos.clear();
@@ -277,11 +278,14 @@ void TdmMarvessa::processStage(SqlQuery& q, const SourceStage& stage)
                        {"quantity", QString::number(r.qtde, 'g', 15)},
                        {"time", QString::number(r.tempo, 'g', 15)}});
     };
+    const double diaLeitura = FDataLeitura > 0 ? daynum::datePart(FDataLeitura) : -1;
     auto accumulate = [&](const RegistroFonte& r, const QString& ticket) {
         ++FRegistrosLidos;
         if (registroAbsurdo(r.qtde, r.tempo)) [[unlikely]]
             avisarAbsurdo(r, ticket);
         const double day = daynum::datePart(r.dateTime);
+        if (day == diaLeitura)
+            marcarPresente(*r.setor, *r.funcionario);
         double tempo = r.tempo;
         AcumulacaoTempos* a = acumulacao();
         if (!a) {
@@ -370,6 +374,7 @@ void TdmMarvessa::IniciarAcumulacao()
         daynum::datePart(FPeriodoProducao->DataIni()), FPeriodoProducao->DataFim(),
         regra::Agora::de(platform::clock().now()), FExpedienteProducaoPorFunc);
     AcumulacaoTempos& a = *FRun->acumulacao;
+    const double diaLeitura = FDataLeitura > 0 ? daynum::datePart(FDataLeitura) : -1;
     FShiftFields.reset(); // the table's fields are made anew by the opening
     cdsProdExped.close();
     sqlProdExped.close();
@@ -381,6 +386,8 @@ void TdmMarvessa::IniciarAcumulacao()
         const ShiftFields& pe = shiftFields();
         a.adicionarTurno(ChaveLinha{pe.data->asDateTime(), pe.setor->asString(), pe.funcionario->asString()},
                          [&] { return turno(pe); });
+        if (pe.data->asDateTime() == diaLeitura && pe.qtde->asInteger() > 0)
+            marcarPresente(pe.setor->asString(), FExpedienteProducaoPorFunc ? pe.funcionario->asString() : QString());
     });
     cdsProdExped.close();
 }

@@ -80,8 +80,21 @@ std::vector<LinhaSetorFuncionario> TdmMarvessa::LinhasSetorFuncionario()
         LinhaSetorFuncionario& l = out.emplace_back();
         for (size_t i = 0; i < std::size(kCamposSetorFunc); ++i)
             ler(l, kCamposSetorFunc[i].membro, *campos[i]);
+        l.ausenteNoDia = FDataLeitura > 0 && !l.mediaEficiencia && !presenteNoDia(l.setor, l.funcionario);
     }
     return out;
+}
+
+void TdmMarvessa::marcarPresente(const QString& setor, const QString& funcionario)
+{
+    FPresentesNoDia.insert({cortarTexto(setor, cdsTempoSetorSETOR->size()),
+                            cortarTexto(funcionario, cdsTempoSetorFUNCIONARIO->size())});
+}
+
+bool TdmMarvessa::presenteNoDia(const QString& setor, const QString& funcionario) const
+{
+    return FPresentesNoDia.contains({setor, funcionario}) ||
+           (!FExpedienteProducaoPorFunc && FPresentesNoDia.contains({setor, QString()}));
 }
 
 std::vector<LinhaSetorDia> TdmMarvessa::LinhasSetorDia() const

@@ -29,6 +29,10 @@ struct LinhaSetorFuncionario {
     std::optional<double> mediaEficiencia, somaEficiencia; // of the reading day
     double mediaEficienciaMes = 0, somaEficienciaMes = 0;   // of the whole period
     std::int32_t qtdeEficiencia = 0, qtdeEficienciaMes = 0;  // percentages summed
+    // Absent on the reading day: no record of it and no shift row that
+    // gives it time (its own, or its sector's when shifts are per sector).
+    // Its daily figure is no figure at all, not a 0.
+    bool ausenteNoDia = false;
 };
 
 // A sector's figure of one day: the mean of its employees' percentages of

@@ -305,6 +305,12 @@ private:
     QHash<QString, std::map<double, std::pair<double, std::int32_t>>> FSomaSetorDia;
     ArquivosConsulta FArquivosConsulta; // the statements' trace files
     QSet<QString> FLinhasAvisadas; // damaged shift rows already logged
+    // Who was there on the reading day, by sector and employee as the day
+    // table keeps their codes: those with a record, and the shift rows with
+    // staff (an empty employee: the sector's row).
+    QSet<std::pair<QString, QString>> FPresentesNoDia;
+    void marcarPresente(const QString& setor, const QString& funcionario);
+    bool presenteNoDia(const QString& setor, const QString& funcionario) const;
     // The last run's rows; whether cdsTempoSetor holds them too.
     std::vector<LinhaTempo> FTempos;
     bool FTemposNaTabela = false;

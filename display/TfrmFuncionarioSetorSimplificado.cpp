@@ -148,7 +148,9 @@ void TfrmFuncionarioSetorSimplificado::marcarMeta()
     }
     const bool visivel = FFuncionario && ExibirConteudo();
     marcarPercentual(*lblDia, *fundoDia,
-                     visivel ? percentual(FFuncionario->ValorDiario(), FFuncionario->MaximoDiario()) : std::nullopt,
+                     visivel && !FFuncionario->Linha().ausenteNoDia
+                         ? percentual(FFuncionario->ValorDiario(), FFuncionario->MaximoDiario())
+                         : std::nullopt,
                      FMeta, FCorTexto, FApagado, apagada);
     marcarPercentual(*lblMes, *fundoMes,
                      visivel ? percentual(FFuncionario->ValorMensal(), FFuncionario->MaximoMensal()) : std::nullopt,
@@ -175,7 +177,12 @@ void TfrmFuncionarioSetorSimplificado::UPdate()
 {
     if (!FFuncionario)
         return;
-    colocarPercentual(lblDia, FXDia, formatPercent(FFuncionario->ValorDiario(), FFuncionario->MaximoDiario()));
+    // Absent on the reading day: a dash, not a 0 % that says the person
+    // worked and made nothing.
+    colocarPercentual(lblDia, FXDia,
+                      FFuncionario->Linha().ausenteNoDia
+                          ? QStringLiteral("—")
+                          : formatPercent(FFuncionario->ValorDiario(), FFuncionario->MaximoDiario()));
     colocarPercentual(lblMes, FXMes, formatPercent(FFuncionario->ValorMensal(), FFuncionario->MaximoMensal()));
     marcarMeta();
 }

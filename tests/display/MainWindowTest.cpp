@@ -12,7 +12,9 @@
 #include "tests/common/Fakes.h"
 #include "tests/common/FixtureDb.h"
 
+#include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -283,4 +285,60 @@ TEST_F(MainWindow, AnOverviewOfEverySectorComesFirstWhenAsked)
     EXPECT_FALSE(window->frmResumo()->isVisibleTo(window.get()));
     EXPECT_EQ(window->lblTItulo->text(), "Costura");
     EXPECT_EQ(names(), QStringList({"001 Bruno", "002 Ana"}));
+}
+
+// Three employees of sector 03 worked on 04/11; on the reading day 05/11
+// Ana has a record, Bruno a shift and no record, Carla neither.
+TEST(AbsentEmployee, ShowsADashWhereAShiftWithoutWorkShowsZero)
+{
+    PlatformFakes fakes;
+    ScopedEnv locale{"LC_ALL", QByteArray("C")};
+    fakes.clock.set(QDateTime(QDate(2026, 12, 1), QTime(9, 0)));
+    QString sql = QStringLiteral("insert into SETOR values ('03', 'Costura', 3, '03');\n"
+                                 "insert into PRODUTO_TEMPO values ('P1', '03', 60);\n");
+    int ficha = 0;
+    auto trabalho = [&](const char* dia, const char* func, bool turno, bool registro) {
+        if (turno)
+            sql += QStringLiteral("insert into PRODUCAO_EXPEDIENTE values ('%1', '03', '%2', '08:00', '16:00', 0, "
+                                  "null, null, 0, 1, 0);\n")
+                       .arg(QLatin1String(dia), QLatin1String(func));
+        if (registro) {
+            ++ficha;
+            sql += QStringLiteral("insert into ITENSPV values (1, %1, 1, 'P1');\n"
+                                  "insert into PRODUCAO_SETOR values (1, %1, '03', '%2 10:00', '10:00', 240, '%3');\n")
+                       .arg(ficha)
+                       .arg(QLatin1String(dia), QLatin1String(func));
+        }
+    };
+    for (const char* func : {"001", "002", "003"})
+        trabalho("2026-11-04", func, true, true);
+    trabalho("2026-11-05", "001", true, true);
+    trabalho("2026-11-05", "002", true, false);
+    sql += "insert into TABELA values ('38', '001', 'Ana');\n"
+           "insert into TABELA values ('38', '002', 'Bruno');\n"
+           "insert into TABELA values ('38', '003', 'Carla');\n";
+    const FixtureDb db(sql);
+    IniFolder folder(QStringLiteral("[Tolvaneo]\nDataBase=05/11/2026\nSimplificado=S\nTempoTroca=3600\nMeta=75\n"
+                                    "Setores=03\n[Paths]\nDB=%1\n")
+                         .arg(db.path())
+                         .toUtf8());
+    bool ok = false;
+    auto dm = CreateDmPrinc(&ok);
+    ASSERT_TRUE(ok);
+    TfrmPrincipal window(*dm, *dmMarvessa);
+    window.resize(1920, 1080);
+    window.FormCreate();
+    QMap<QString, TfrmFuncionarioSetorSimplificado*> linhas;
+    for (auto* row : window.frmRelatorio()->linhas)
+        if (row->ExibirConteudo())
+            linhas[row->lblNome->text()] = qobject_cast<TfrmFuncionarioSetorSimplificado*>(row);
+    ASSERT_EQ(linhas.size(), 3);
+    EXPECT_EQ(linhas["Ana"]->lblDia->text(), "50%");
+    EXPECT_EQ(linhas["Bruno"]->lblDia->text(), "0%");
+    EXPECT_EQ(linhas["Bruno"]->classeDiario(), ClasseMeta::Abaixo);
+    EXPECT_EQ(linhas["Carla"]->lblDia->text(), "—");
+    EXPECT_EQ(linhas["Carla"]->classeDiario(), ClasseMeta::Nenhuma);
+    // The month is hers as before; the rank order is the calculation's.
+    EXPECT_EQ(linhas["Carla"]->lblMes->text(), linhas["Bruno"]->lblMes->text());
+    window.grab().save(QDir::temp().filePath("tolvaneo-ausente.png"));
 }
