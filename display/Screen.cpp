@@ -120,16 +120,47 @@ QColor storedColor(quint32 bgr)
     return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
 }
 
-void setFittedText(QLabel* label, const QString& text, int maxWidth)
+namespace {
+
+// The pixel size the label was designed with, kept so that each text is
+// fitted from it and not from the last one's.
+int tamanhoDesenhado(QLabel* label)
 {
-    // The font the label was designed with is kept, so that each text is
-    // fitted from it and not from the last one's.
     QVariant base = label->property("tolvaneoBasePixelSize");
     if (!base.isValid()) {
         base = label->font().pixelSize();
         label->setProperty("tolvaneoBasePixelSize", base);
     }
-    const int designed = base.toInt();
+    return base.toInt();
+}
+
+} // namespace
+
+void setWrappedText(QLabel* label, const QString& text, int maxWidth, int maxHeight)
+{
+    const int designed = tamanhoDesenhado(label);
+    QFont font = label->font();
+    font.setPixelSize(designed);
+    maxWidth = std::max(1, maxWidth);
+    auto altura = [&](const QFont& f) {
+        return QFontMetrics(f, label).boundingRect(QRect(0, 0, maxWidth, 0), Qt::TextWordWrap, text).height();
+    };
+    int size = designed;
+    while (size > designed * 4 / 10 && altura(font) > maxHeight)
+        font.setPixelSize(--size);
+    if (label->textFormat() != Qt::PlainText)
+        label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    if (label->font().pixelSize() != size)
+        label->setFont(font);
+    label->setText(text);
+}
+
+void setFittedText(QLabel* label, const QString& text, int maxWidth)
+{
+    if (label->wordWrap())
+        label->setWordWrap(false);
+    const int designed = tamanhoDesenhado(label);
     QFont font = label->font();
     font.setPixelSize(designed);
     maxWidth = std::max(1, maxWidth);

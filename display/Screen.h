@@ -53,6 +53,10 @@ class QLabel;
 // width: the label's own font while it fits, else a smaller one (down to
 // 60%), else elided with "…". The label's height is left alone.
 void setFittedText(QLabel* label, const QString& text, int maxWidth);
+// The same for a text that must stay whole (who to call): wrapped over as
+// many lines as the box holds, in the label's own font or a smaller one
+// (down to 40%), never elided.
+void setWrappedText(QLabel* label, const QString& text, int maxWidth, int maxHeight);
 
 class QWidget;
 // The widget paints its background in the colour.

@@ -178,7 +178,7 @@ void TfrmPrincipal::layoutChildren()
     lblTItulo->setGeometry(margem, 18, std::max(0, w - 2 * margem), 45);
     const int aviso = alturaAviso();
     panelAviso->setGeometry(0, 83, w, aviso);
-    lblAviso->setGeometry(20, 0, std::max(0, w - 40), aviso);
+    lblAviso->setGeometry(20, 0, std::max(0, w - 40), alturaLinhaAviso());
     lblIndicadores->setGeometry(0, (h - lblIndicadores->height()) / 2, w, lblIndicadores->height());
     faixaMensagem->setGeometry(lblIndicadores->geometry());
     lblDetalhe->setGeometry(w / 10, lblIndicadores->geometry().bottom() + 20, w * 8 / 10,
@@ -451,10 +451,15 @@ void TfrmPrincipal::mostrarEstado()
     update();
 }
 
-int TfrmPrincipal::alturaAviso() const
+int TfrmPrincipal::alturaLinhaAviso() const
 {
     // At least as tall as the heading bar and its text.
     return std::max(56, lblAviso->fontMetrics().height() + 12);
+}
+
+int TfrmPrincipal::alturaAviso() const
+{
+    return alturaLinhaAviso() + FAvisoAbaixo;
 }
 
 QString TfrmPrincipal::estadoTela() const
@@ -491,15 +496,19 @@ void TfrmPrincipal::atualizarAviso()
     if (!antigos && FCiclo->avisoRecarga().isEmpty()) {
         panelAviso->hide();
     } else {
-        const QString texto =
-            antigos ? QStringLiteral("DADOS ANTIGOS — desde %1")
-                          .arg(FCiclo->ultimaGeracao().toString(QStringLiteral("HH:mm")))
-                    : QStringLiteral("CONFIGURAÇÃO RECUSADA");
+        // Since when: the hour, and the day too when it is not today's.
+        const QDateTime desde = FCiclo->ultimaGeracao();
+        const QString quando = desde.toString(desde.date() == platform::clock().now().date()
+                                                  ? QStringLiteral("HH:mm")
+                                                  : QStringLiteral("dd/MM HH:mm"));
+        const QString texto = antigos ? QStringLiteral("DADOS ANTIGOS — desde %1").arg(quando)
+                                      : QStringLiteral("CONFIGURAÇÃO RECUSADA");
         setFill(panelAviso, antigos ? QColor(0x3A, 0x3A, 0x3A) : QColor(0x1F, 0x4E, 0x9A));
         const int w = width() - 40;
         setFittedText(lblAviso, texto, w);
         const int usado = lblAviso->fontMetrics().horizontalAdvance(lblAviso->text());
-        lblAviso->setGeometry(20, 0, usado + 4, alturaAviso());
+        const int linha = alturaLinhaAviso();
+        lblAviso->setGeometry(20, 0, usado + 4, linha);
         // The cause in Portuguese (the client's text is in the log); a
         // refused file's own reason is the program's, in Portuguese too.
         QString detalhe;
@@ -511,10 +520,25 @@ void TfrmPrincipal::atualizarAviso()
             detalhe = QStringLiteral("a tela segue as anteriores: ") +
                       FCiclo->avisoRecarga().section(QLatin1Char('\n'), 0, 0).simplified();
         }
+        // The reason wraps rather than lose its end, where who to call is:
+        // beside the title, or below it when the title leaves it too little
+        // room (a portrait screen), in up to three lines.
         const int resto = w - usado - 30;
-        lblAvisoDetalhe->setGeometry(20 + usado + 30, 0, std::max(0, resto), alturaAviso());
-        setFittedText(lblAvisoDetalhe, detalhe, std::max(1, resto));
-        lblAvisoDetalhe->setVisible(resto > 40 && !detalhe.isEmpty());
+        int abaixo = 0;
+        if (resto >= w / 3 || detalhe.isEmpty()) {
+            lblAvisoDetalhe->setGeometry(20 + usado + 30, 0, std::max(0, resto), linha);
+            setWrappedText(lblAvisoDetalhe, detalhe, std::max(1, resto), linha);
+        } else {
+            setWrappedText(lblAvisoDetalhe, detalhe, w, 3 * lblAviso->fontMetrics().height());
+            abaixo = lblAvisoDetalhe->fontMetrics()
+                         .boundingRect(QRect(0, 0, w, 0), Qt::TextWordWrap, lblAvisoDetalhe->text())
+                         .height() +
+                     12;
+            lblAvisoDetalhe->setGeometry(20, linha - 6, w, abaixo);
+        }
+        lblAvisoDetalhe->setVisible(!detalhe.isEmpty());
+        if (std::exchange(FAvisoAbaixo, abaixo) != abaixo)
+            layoutChildren();
         panelAviso->show();
         panelAviso->raise();
     }

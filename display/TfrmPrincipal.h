@@ -131,7 +131,10 @@ private:
     QString chameResponsavel() const;
     void atualizarAviso();
     void atualizarInfo();
+    // The banner's height: its title's line, and the reason's lines when
+    // they stand below it (no room beside the title, as in portrait).
     int alturaAviso() const;
+    int alturaLinhaAviso() const;
     void novoCiclo(ExecutorGeracao& executor);
     // After new settings: the page on show gives way to the next (or, with
     // mesma, is drawn again) in pages made with the new settings.
@@ -154,6 +157,7 @@ private:
     // The overview page on show and how many there are (0: none on show).
     int FPaginaResumo = 0, FPaginasResumo = 0;
     bool FShowBg = false;
+    int FAvisoAbaixo = 0; // height of the banner's reason below its title; 0: beside it
     bool FPerguntaFechar = false; // the close question shows
     QTimer* FRelogio = nullptr;  // the clock's check, every second while shown
     QTimer* FVirada = nullptr;   // the page on show after new settings

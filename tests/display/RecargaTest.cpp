@@ -4,6 +4,7 @@
 #include "tests/display/UnattendedFixture.h"
 
 #include <csignal>
+#include <memory>
 
 using namespace unattended;
 
@@ -40,19 +41,31 @@ struct Processo {
     pid_t pid() const { return pid_t(indicator.processId()); }
 };
 
-// The worker's next run held before it reads its database, until soltar().
-struct ExecucaoSegura {
-    std::atomic<bool> segura{true};
-    std::atomic<int> execucoes{0};
+// The worker's next run held before it reads its database, until soltar()
+// or the end of the test (a failed check never leaves the worker held).
+class ExecucaoSegura {
+public:
     explicit ExecucaoSegura(GenerationWorker& worker)
     {
-        worker.beforeRun = [this] {
-            if (execucoes++ == 0)
-                while (segura)
+        worker.beforeRun = [estado = estado_] {
+            if (estado->execucoes++ == 0)
+                while (estado->segura)
                     QThread::msleep(10);
         };
     }
-    void soltar() { segura = false; }
+    ~ExecucaoSegura() { soltar(); }
+    ExecucaoSegura(const ExecucaoSegura&) = delete;
+    ExecucaoSegura& operator=(const ExecucaoSegura&) = delete;
+    void soltar() { estado_->segura = false; }
+    // Runs begun so far.
+    int execucoes() const { return estado_->execucoes; }
+
+private:
+    struct Estado {
+        std::atomic<bool> segura{true};
+        std::atomic<int> execucoes{0};
+    };
+    std::shared_ptr<Estado> estado_ = std::make_shared<Estado>();
 };
 
 } // namespace
@@ -151,10 +164,9 @@ TEST_F(Unattended, AReloadToAnotherDatabaseDuringARunNeverShowsTheOldDatabasesFi
     // The next run is held before it reads the old database; the reload to
     // the other one comes meanwhile.
     ExecucaoSegura segura(*worker);
-    std::atomic<int>& execucoes = segura.execucoes;
     window->ProximaPagina();
     ASSERT_TRUE(window->aguardandoGeracao());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return execucoes == 1; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return segura.execucoes() == 1; }, 10000));
     folder->write(ini(server.url(outro.path()), "TempoTroca=3600\nSetores=03").toUtf8());
     recarga.recarregar();
     ASSERT_TRUE(logLines("reload").value(0).contains("changed=DB")) << logLines("reload").value(0).toStdString();
@@ -172,7 +184,7 @@ TEST_F(Unattended, AReloadToAnotherDatabaseDuringARunNeverShowsTheOldDatabasesFi
     EXPECT_EQ(status()["ultima_geracao"], geracao);
     EXPECT_TRUE(status()["dados_antigos"].toBool());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window->aguardandoGeracao(); }, 30000));
-    EXPECT_EQ(execucoes, 2);
+    EXPECT_EQ(segura.execucoes(), 2);
     EXPECT_FALSE(status()["dados_antigos"].toBool());
     EXPECT_EQ(status()["ultima_geracao"].toString(), "2026-12-01T09:05:00");
     window->ProximaPagina();
@@ -261,9 +273,8 @@ TEST_F(Unattended, AReloadThereAndBackWhileARunIsStuckEndsOnTheSettingsInForce)
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->codigoAtual() == "03" && !window->aguardandoGeracao(); }, 30000));
 
     ExecucaoSegura segura(*worker);
-    std::atomic<int>& execucoes = segura.execucoes;
     window->ProximaPagina();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return execucoes == 1; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return segura.execucoes() == 1; }, 10000));
     // A → B → A within a second, while the run on A is stuck.
     folder->write(ini(server.url(outro.path()), "TempoTroca=3600\nSetores=03").toUtf8());
     recarga.recarregar();
@@ -279,7 +290,7 @@ TEST_F(Unattended, AReloadThereAndBackWhileARunIsStuckEndsOnTheSettingsInForce)
     fakes.clock.set(QDateTime(QDate(2026, 12, 1), QTime(9, 5)));
     segura.soltar();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !logLines("run-discarded").isEmpty(); }, 30000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return execucoes == 2 && !window->aguardandoGeracao(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return segura.execucoes() == 2 && !window->aguardandoGeracao(); }, 5000));
     EXPECT_FALSE(status()["dados_antigos"].toBool());
     EXPECT_EQ(status()["ultima_geracao"].toString(), "2026-12-01T09:05:00");
     window->ProximaPagina();

@@ -13,6 +13,7 @@
 #include "tests/common/Fakes.h"
 #include "tests/common/FirebirdServer.h"
 #include "tests/common/FixtureDb.h"
+#include "tests/common/Isql.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -315,6 +316,54 @@ TEST_F(Wall, StaleFiguresShowABannerAcrossThePage)
             << i;
     }
     shot.save(QDir::temp().filePath("tolvaneo-stale.png"));
+}
+
+TEST_F(Wall, TheStaleBannerKeepsWhoToCallWholeAndSaysSinceWhichDay)
+{
+    // A long contact, figures of yesterday, and a run that fails for a
+    // cause a person must mend; in landscape and in portrait.
+    FirebirdServer server("plonqubir");
+    const QString contato = QStringLiteral("Marcos Antônio da manutenção, ramal 214 ou (51) 99876-5432");
+    for (const QSize size : {QSize(1920, 1080), QSize(1080, 1920)}) {
+        SCOPED_TRACE(size.width());
+        const FixtureDb banco(factory());
+        fakes.clock.set(QDateTime(QDate(2026, 12, 1), QTime(9, 0)));
+        setScreenSize(size);
+        IniFolder folder(ini(server.url(banco.path()), "Contato=" + contato + "\n").toUtf8());
+        bool ok = false;
+        auto dm = CreateDmPrinc(&ok);
+        ASSERT_TRUE(ok);
+        GenerationWorker worker(dm->sqlCon, dmMarvessa->DataLeitura(), true);
+        TfrmPrincipal window(*dm, *dmMarvessa);
+        window.setWorker(&worker);
+        window.resize(size);
+        window.FormCreate();
+        window.show();
+        runIsql(server.url(banco.path()),
+                semChavesPrimarias() + "insert into SETOR values ('03', 'Costura 2', 3, '03');\ncommit;", "SYSDBA",
+                "plonqubir");
+        fakes.clock.set(QDateTime(QDate(2026, 12, 2), QTime(7, 10)));
+        for (int i = 0; i < 5 && !window.aguardandoGeracao(); ++i)
+            window.ProximaPagina();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window.aguardandoGeracao(); }, 60000));
+        ASSERT_TRUE(window.panelAviso->isVisibleTo(&window));
+        EXPECT_EQ(window.lblAviso->text().toStdString(), "DADOS ANTIGOS — desde 01/12 09:00");
+        EXPECT_EQ(window.lblAvisoDetalhe->text().toStdString(),
+                  "registro repetido no banco de dados — Chame o responsável: " + contato.toStdString() + ".");
+        EXPECT_TRUE(window.lblAvisoDetalhe->isVisibleTo(&window));
+        // Drawn whole: the wrapped lines fit the banner, and the page starts
+        // below it.
+        const QRect detalhe = window.lblAvisoDetalhe->geometry();
+        EXPECT_LE(window.lblAvisoDetalhe->fontMetrics()
+                      .boundingRect(QRect(0, 0, detalhe.width(), 0), Qt::TextWordWrap, window.lblAvisoDetalhe->text())
+                      .height(),
+                  detalhe.height());
+        EXPECT_LE(detalhe.bottom(), window.panelAviso->height());
+        EXPECT_LE(detalhe.right(), size.width());
+        EXPECT_EQ(window.frmRelatorio()->y(), 83 + window.panelAviso->height());
+        window.grab().save(QDir::temp().filePath(QStringLiteral("tolvaneo-stale-%1.png").arg(size.width())));
+    }
+    setScreenSize({});
 }
 
 TEST(WallQuestion, CloseQuestionSpeaksPortugueseAndAnswersNoByItself)
