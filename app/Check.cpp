@@ -1,10 +1,10 @@
 #include "app/Check.h"
 
-#include "calc/ChavesRepetidas.h"
-
 #include "app/Configuracoes.h"
 #include "app/DescricaoErro.h"
 #include "app/EnderecoBanco.h"
+#include "app/DuracaoRotacao.h"
+#include "app/Figuras.h"
 #include "app/FiltroFuncionarios.h"
 #include "app/IniFile.h"
 #include "app/LeituraFontes.h"
@@ -465,6 +465,14 @@ int verificarConfiguracoes(QTextStream& texto)
         if (!setores.isEmpty() && ausentes.size() < setores.size() && doDia == 0)
             avisos << QStringLiteral("Nenhum setor configurado tem registros em %1: confira DataBase e Setores.")
                           .arg(daynum::toDate(dia).toString(QStringLiteral("dd/MM/yyyy")));
+        // The run the screen makes, for the pages it would turn.
+        calc.setDataLeitura(dia);
+        calc.setExpedienteProducaoPorFunc(dm.PorFuncionario());
+        calc.setConsultasParalelas(dm.ConsultasParalelas());
+        calc.GerarCdsEficiencia();
+        const Figuras figuras = lerFiguras(calc, dm.Setores(), dm.Funcionarios());
+        if (const QString r = descreverRotacao(figuras, dm, avisos); !r.isEmpty())
+            out << "\n" << r << "\n";
     } catch (const std::exception& e) {
         // The cause as the screen gives it, and the client's whole message;
         // a key held twice is named first.

@@ -29,7 +29,8 @@ const Configuracao kConfiguracoes[] = {
     {Ajuste::MinutosCompleto, "Tolvaneo", "MinutosCompleto", "30", nullptr, Leitura::Inteiro, ParteRecarga::Execucao,
      "Minutos entre execuções completas (31 dias); entre elas só o dia de leitura. 0: toda execução é completa.", 0},
     {Ajuste::Resumo, "Tolvaneo", "Resumo", "N", nullptr, Leitura::SimNao, ParteRecarga::Tela,
-     "S: cada rotação começa com a visão geral de todos os setores com números, 12 por página."},
+     "S: cada rotação começa com a visão geral de todos os setores com números, 12 por página; ela volta "
+     "entre os setores a cada 10 minutos, no máximo, de páginas de setor."},
     {Ajuste::Relogio, "Tolvaneo", "Relogio", "N", nullptr, Leitura::SimNao, ParteRecarga::Tela,
      "S: a hora do dia (hh:mm) na barra do topo, atualizada a cada minuto: uma tela parada se mostra."},
     {Ajuste::Meta, "Tolvaneo", "Meta", "", "nenhuma", Leitura::Texto, ParteRecarga::Tela,

@@ -39,6 +39,7 @@ CicloIndicador::CicloIndicador(TelaCiclo& tela, ExecutorGeracao& executor, Statu
 {
     rotacao_.setResumo(config_.setoresPorResumo);
     rotacao_.setTempoTroca(config_.tempoTroca);
+    rotacao_.setFuncionariosPorPagina(config_.funcionariosPorPagina);
     relogio_->setInterval(1000);
     connect(relogio_, &QTimer::timeout, this, [this] {
         try {
@@ -293,6 +294,7 @@ void CicloIndicador::reconfigurar(ConfigCiclo config, std::function<void()> ante
     erroConfiguracao_.reset();
     rotacao_.setResumo(config_.setoresPorResumo);
     rotacao_.setTempoTroca(config_.tempoTroca);
+    rotacao_.setFuncionariosPorPagina(config_.funcionariosPorPagina);
     // A later reload that changes the figures replaces what an earlier one
     // left for the executor (it carries the whole of the settings in force);
     // one that changes only the pages leaves it waiting.

@@ -11,6 +11,7 @@ struct ConfigCiclo {
     QString funcionarios; // the employee filter's continuation
     int tempoTroca = 0;   // the page time, in milliseconds
     int setoresPorResumo = 0; // sectors on each overview page; 0: no overview
+    int funcionariosPorPagina = 0; // employee rows on a sector page; 0: one page a sector
 
     // Pages that never turn: a page time of 0 or less, or beyond the
     // timer's range.

@@ -5,9 +5,7 @@
 
 int Rotacao::paginasResumo() const
 {
-    if (porResumo_ <= 0 || setores() == 0)
-        return 0;
-    return (setores() + porResumo_ - 1) / porResumo_;
+    return rotacao::paginasResumo(setores(), porResumo_);
 }
 
 int Rotacao::tempoPagina(int) const
@@ -19,57 +17,97 @@ void Rotacao::setResumo(int setoresPorResumo)
 {
     if (setoresPorResumo == porResumo_)
         return;
-    const QString codigo = codigoAtual();
-    const bool resumo = atual_ >= 0 && atual_ < paginasResumo();
+    const NaTela antes = naTela();
     porResumo_ = setoresPorResumo;
-    reposicionar(resumo, codigo);
+    refazer(antes);
+}
+
+void Rotacao::setTempoTroca(int ms)
+{
+    if (ms == tempoTroca_)
+        return;
+    const NaTela antes = naTela();
+    tempoTroca_ = ms;
+    refazer(antes);
+}
+
+void Rotacao::setFuncionariosPorPagina(int n)
+{
+    if (n == porPagina_)
+        return;
+    const NaTela antes = naTela();
+    porPagina_ = n;
+    refazer(antes);
 }
 
 void Rotacao::carregar(Figuras figuras)
 {
-    const QString codigo = codigoAtual();
-    const bool resumo = atual_ >= 0 && atual_ < paginasResumo();
+    const NaTela antes = naTela();
     figuras_ = std::move(figuras);
-    reposicionar(resumo, codigo);
+    refazer(antes);
 }
 
-void Rotacao::reposicionar(bool resumo, const QString& codigo)
+Rotacao::NaTela Rotacao::naTela() const
 {
-    const int antes = atual_;
+    NaTela n;
+    if (atual_ < 0 || atual_ >= paginas())
+        return n;
+    n.item = sequencia_[size_t(atual_)];
+    if (n.item->setor >= 0)
+        n.codigo = figuras_.setores[size_t(n.item->setor)].codigo;
+    return n;
+}
+
+void Rotacao::refazer(const NaTela& naTela)
+{
+    const std::optional<rotacao::Item>& antes = naTela.item;
+    std::vector<int> paginasPorSetor;
+    paginasPorSetor.reserve(figuras_.setores.size());
+    for (const PaginaSetor& s : figuras_.setores)
+        paginasPorSetor.push_back(rotacao::paginasSetor(int(s.funcionarios.size()), porPagina_));
+    sequencia_ = rotacao::sequencia(paginasPorSetor, paginasResumo(), tempoTroca_);
     atual_ = -1;
     proximo_ = 0;
-    if (resumo) {
+    if (!antes)
+        return;
+    if (antes->resumo >= 0) {
         // An overview page stays on show (the last one, should there now be
-        // fewer); the next page follows it. Without an overview any more,
-        // the next page is the first sector.
-        if (paginasResumo() > 0) {
-            atual_ = std::min(antes, paginasResumo() - 1);
+        // fewer, of the same showing or the last one); the next page follows
+        // it. Without an overview any more, the next page is the first sector.
+        int achado = -1;
+        for (int i = 0; i < paginas(); ++i) {
+            const rotacao::Item& item = sequencia_[size_t(i)];
+            if (item.resumo >= 0 && item.vez <= antes->vez && item.resumo <= antes->resumo)
+                achado = i;
+        }
+        if (achado >= 0) {
+            atual_ = achado;
             proximo_ = atual_ + 1;
         }
         return;
     }
-    if (codigo.isEmpty())
-        return;
-    for (int i = 0; i < setores(); ++i)
-        if (figuras_.setores[size_t(i)].codigo == codigo) {
+    for (int i = 0; i < paginas(); ++i) {
+        const rotacao::Item& item = sequencia_[size_t(i)];
+        if (item.setor >= 0 && figuras_.setores[size_t(item.setor)].codigo == naTela.codigo) {
             // Still on show, now with the new figures or pages.
-            atual_ = paginasResumo() + i;
+            atual_ = i;
             proximo_ = atual_ + 1;
             return;
         }
+    }
 }
 
 PaginaRotacao Rotacao::pagina(int posicao) const
 {
     PaginaRotacao p;
-    const int resumos = paginasResumo();
-    if (posicao >= resumos) {
-        p.setor = &figuras_.setores[size_t(posicao - resumos)];
+    const rotacao::Item& item = sequencia_[size_t(posicao)];
+    if (item.setor >= 0) {
+        p.setor = &figuras_.setores[size_t(item.setor)];
         return p;
     }
-    p.paginaResumo = posicao;
-    p.paginasResumo = resumos;
-    const int inicio = posicao * porResumo_;
+    p.paginaResumo = item.resumo;
+    p.paginasResumo = paginasResumo();
+    const int inicio = item.resumo * porResumo_;
     for (int i = inicio; i < std::min(setores(), inicio + porResumo_); ++i)
         p.resumo.push_back(&figuras_.setores[size_t(i)]);
     return p;

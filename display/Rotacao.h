@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Figuras.h"
+#include "app/PaginasRotacao.h"
 
 #include <QString>
 
@@ -18,14 +19,18 @@ struct PaginaRotacao {
 
 // The sector rotation without its widgets: the figures of the last good run
 // and the cursor over their pages. With an overview, each rotation starts
-// with its pages, setoresPorResumo sectors on each. The screen draws the
-// page it is given.
+// with its pages, setoresPorResumo sectors on each, and they come back
+// between sectors once the sector pages since they showed would pass ten
+// minutes. The screen draws the page it is given.
 class Rotacao {
 public:
     // 0: no overview.
     void setResumo(int setoresPorResumo);
     // The page time of the settings, in milliseconds.
-    void setTempoTroca(int ms) { tempoTroca_ = ms; }
+    void setTempoTroca(int ms);
+    // Employee rows on a sector page: with the page time, how long each
+    // sector shows.
+    void setFuncionariosPorPagina(int n);
     // How long a page that shows this many rows (employees, or sectors of
     // an overview) stays on show, in milliseconds; 0 or less: it does not
     // turn. Every page shows for the page time of the settings.
@@ -39,8 +44,9 @@ public:
     const Figuras& figuras() const { return figuras_; }
     int setores() const { return int(figuras_.setores.size()); }
     int paginasResumo() const;
-    // Every page of a rotation: the overview's and the sectors'.
-    int paginas() const { return paginasResumo() + setores(); }
+    // Every page of a rotation: the overview's, each time it shows, and the
+    // sectors'.
+    int paginas() const { return int(sequencia_.size()); }
 
     // The next page, now on show; nullopt once the last one has been shown
     // (the cycle ends).
@@ -56,12 +62,22 @@ public:
 
 private:
     PaginaRotacao pagina(int posicao) const;
-    // The cursor after the pages changed, from what was on show.
-    void reposicionar(bool resumo, const QString& codigo);
+    // What is on show: an overview page (and which showing of the
+    // overview), or a sector by its code.
+    struct NaTela {
+        std::optional<rotacao::Item> item;
+        QString codigo;
+    };
+    NaTela naTela() const;
+    // The pages changed (figures, overview, page time or rows): the cursor
+    // goes on from what was on show.
+    void refazer(const NaTela& antes);
 
     Figuras figuras_;
+    std::vector<rotacao::Item> sequencia_;
     int porResumo_ = 0;
     int tempoTroca_ = 0;
+    int porPagina_ = 0;
     int proximo_ = 0;
     int atual_ = -1;
 };

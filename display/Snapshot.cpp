@@ -14,6 +14,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QSet>
 #include <QTimer>
 
 #include <cmath>
@@ -202,11 +203,17 @@ int runSnapshot(QApplication&, const QString& outDir, const QSize& size)
             save(QStringLiteral("sem-indicadores"), QJsonObject());
         } else {
             const int paginas = window.ciclo().rotacao().paginas();
+            QSet<QString> resumos;
             for (int s = 0; s < paginas; ++s) {
                 const std::optional<PaginaRotacao> atual = window.ciclo().rotacao().atual();
                 if (atual && !atual->setor) {
                     window.frmResumo()->trocaPagina->stop();
-                    save(QStringLiteral("resumo-%1").arg(atual->paginaResumo), describeResumo(window));
+                    // The overview, when it comes back between sectors, is
+                    // the same picture: taken once.
+                    const QString nome = QStringLiteral("resumo-%1").arg(atual->paginaResumo);
+                    if (!resumos.contains(nome))
+                        save(nome, describeResumo(window));
+                    resumos.insert(nome);
                     if (s + 1 < paginas)
                         window.ProximaPagina();
                     continue;

@@ -127,7 +127,7 @@ void TfrmRelatorio::layoutRows()
     BarraTitulo->setGeometry(0, 0, w, 45);
     const int H = std::max(0, height() - 45);
     // The bars, when drawn, take the last row's place: the rows keep their size.
-    const int n = colunas(FSimplificado).linhasPorPagina;
+    const int n = rotacao::linhasPorPagina(FSimplificado);
     const int h = FSimplificado ? H / (n + 1) : H / n;
     int top = 45;
     if (FSimplificado) {

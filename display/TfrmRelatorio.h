@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/PaginasRotacao.h"
 #include "display/Colunas.h"
 #include "display/GraficoTendencia.h"
 #include "display/TFuncionario.h"
@@ -67,7 +68,7 @@ public:
     int OrdemSetor() const { return FOrdemSetor; }
     void setOrdemSetor(int v);
     void AddCor(const QColor& inicio, const QColor& fim, bool escuro);
-    int FuncionariosPorPagina() const { return colunas(FSimplificado).linhasPorPagina - (FTendencia ? 1 : 0); }
+    int FuncionariosPorPagina() const { return rotacao::funcionariosPorPagina(FSimplificado, FTendencia); }
     // The sector's days, the last being the reading day; nothing without
     // the bars.
     void setTendencia(const std::vector<std::optional<double>>& dias, const QDate& ultimo);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/PaginasRotacao.h"
 #include "display/GraficoTendencia.h"
 #include "display/MarcaMeta.h"
 
@@ -21,7 +22,7 @@ struct PaginaRotacao;
 class TfrmResumo : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int linhas = 12;
+    static constexpr int linhas = rotacao::kSetoresPorResumo;
 
     // With tendencia, each sector's 31 days as a small strip of bars
     // between its name and its figures.

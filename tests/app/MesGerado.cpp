@@ -47,14 +47,25 @@ QString retipar(const char* tabela, const char* coluna, int posicao, const char*
         .arg(posicao);
 }
 
+namespace {
+
+QString gerar(const QStringList& mais)
+{
+    QProcess gen;
+    gen.start(TOLVANEO_DEMO_DB, QStringList{"--end", "2026-11-05", "--now", "15:40"} + mais);
+    gen.waitForFinished(60000);
+    return QString::fromUtf8(gen.readAllStandardOutput());
+}
+
+} // namespace
+
+QString mesDeSetores(int setores)
+{
+    return gerar({"--sectors", QString::number(setores)});
+}
+
 QString mes(bool agrupada)
 {
-    auto gerar = [](const QStringList& mais) {
-        QProcess gen;
-        gen.start(TOLVANEO_DEMO_DB, QStringList{"--end", "2026-11-05", "--now", "15:40"} + mais);
-        gen.waitForFinished(60000);
-        return QString::fromUtf8(gen.readAllStandardOutput());
-    };
     static const QString simples = gerar({"--sectors", "3"});
     static const QString comGrupo = gerar({"--sectors", "6", "--harder"});
     return agrupada ? comGrupo : simples;

@@ -28,3 +28,5 @@ QString retipar(const char* tabela, const char* coluna, int posicao, const char*
 // The SQL of the generated month up to 05/11/2026 15:40: five sectors, or,
 // with agrupada, six whose sectors from 06 on are grouped under 02.
 QString mes(bool agrupada = false);
+// The same month with this many sectors (six employees in each from 06 on).
+QString mesDeSetores(int setores);

@@ -421,6 +421,38 @@ TEST_F(Ciclo, AnOverviewStartsEachRotationTwelveSectorsToAPage)
     EXPECT_EQ(tela.paginas.last(), "01");
 }
 
+// On a large site the overview does not wait for the end of the rotation:
+// it comes back before the sector that would take the sector pages since it
+// showed past ten minutes. Here a page shows 2 minutes and a sector of 6
+// employees at 5 rows a page takes two pages.
+TEST_F(Ciclo, TheOverviewComesBackAfterTenMinutesOfSectorPages)
+{
+    ConfigCiclo config{QStringLiteral("f.fdb"), QStringLiteral("'01'"), {}, 120000, 12, 5};
+    criar(config);
+    ciclo->iniciar();
+    Figuras f = figuras({"01", "02", "03", "04"});
+    for (PaginaSetor& s : f.setores)
+        s.funcionarios.resize(6, s.funcionarios.front());
+    executor.proximas = f;
+    executor.terminar(true);
+    for (int i = 0; i < 5; ++i)
+        ciclo->proximaPagina();
+    EXPECT_EQ(tela.paginas, QStringList({"resumo-0", "01", "02", "resumo-0", "03", "04"}));
+    EXPECT_EQ(executor.iniciadas, 1);
+
+    // New figures while the overview is back: it stays on show, and the
+    // sector after it follows.
+    ciclo->proximaPagina(); // the cycle ends: a run, and the overview again
+    ciclo->proximaPagina();
+    ciclo->proximaPagina();
+    ASSERT_EQ(tela.paginas.mid(6), QStringList({"resumo-0", "01", "02"}));
+    ciclo->proximaPagina();
+    ASSERT_EQ(tela.paginas.last(), "resumo-0");
+    executor.terminar(true);
+    ciclo->proximaPagina();
+    EXPECT_EQ(tela.paginas.last(), "03");
+}
+
 // Settings read again while the indicator runs.
 TEST_F(Ciclo, ReloadedSettingsThatChangeFiguresRunAfterTheRunGoingOnAndKeepThePagesTurning)
 {
