@@ -47,34 +47,72 @@ QRect GraficoTendencia::coluna(int i) const
     return {margem + i * largura, 0, largura, height()};
 }
 
+GraficoTendencia::Escala GraficoTendencia::escala() const
+{
+    Escala e;
+    e.fonte = font();
+    e.fonte.setBold(true);
+    // Three digits over a bar, two under it: as large as the bar's width lets them.
+    e.fonte.setPixelSize(std::max(8, std::min(height() / 7, coluna(0).width() * 5 / 9)));
+    // Room for the figures above and the days below, in the full size.
+    e.texto = compacto_ ? 0 : QFontMetrics(e.fonte).height();
+    e.topo = e.texto + 2;
+    e.base = height() - e.texto - 2;
+    e.alturaUtil = std::max(1, e.base - e.topo);
+    // The scale: 0 at the base, the largest of 100, the target and the
+    // days' figures at the top.
+    e.maximo = std::max(100.0, meta_.value_or(0));
+    for (const auto& d : dias_)
+        if (d && std::isfinite(*d))
+            e.maximo = std::max(e.maximo, *d);
+    e.larguraMeta = std::max(2, height() / 60);
+    return e;
+}
+
+int GraficoTendencia::Escala::altura(double v) const
+{
+    return int(std::lround(std::clamp(v, 0.0, maximo) / maximo * alturaUtil));
+}
+
+std::optional<int> GraficoTendencia::linhaMeta() const
+{
+    if (!meta_ || dias_.empty())
+        return std::nullopt;
+    const Escala e = escala();
+    return e.base - e.altura(*meta_);
+}
+
+QRect GraficoTendencia::rotulo(int i) const
+{
+    const std::optional<double>& v = dias_.at(size_t(i));
+    if (compacto_ || !v || !std::isfinite(*v))
+        return {};
+    const Escala e = escala();
+    const QRect c = coluna(i);
+    const int h = std::max(1, e.altura(*v));
+    QRect r(c.x(), e.base - h - e.texto - 2, c.width(), e.texto);
+    // A figure that would stand in the band the target's line strikes
+    // through goes just above it.
+    if (const std::optional<int> y = linhaMeta(); y && r.top() <= *y + e.larguraMeta && r.bottom() >= *y - e.larguraMeta)
+        r.moveBottom(*y - e.larguraMeta - 1);
+    return r;
+}
+
 void GraficoTendencia::paintEvent(QPaintEvent*)
 {
     if (dias_.empty())
         return;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    // Room for the figures above and the days below, in the full size.
-    QFont fonte = font();
-    fonte.setBold(true);
-    // Three digits over a bar, two under it: as large as the bar's width lets them.
-    fonte.setPixelSize(std::max(8, std::min(height() / 7, coluna(0).width() * 5 / 9)));
-    p.setFont(fonte);
-    const int texto = compacto_ ? 0 : QFontMetrics(fonte).height();
-    const int topo = texto + 2, base = height() - texto - 2;
-    const int alturaUtil = std::max(1, base - topo);
-    // The scale: 0 at the base, the largest of 100, the target and the
-    // days' figures at the top.
-    double maximo = std::max(100.0, meta_.value_or(0));
-    for (const auto& d : dias_)
-        if (d && std::isfinite(*d))
-            maximo = std::max(maximo, *d);
-    auto altura = [&](double v) { return int(std::lround(std::clamp(v, 0.0, maximo) / maximo * alturaUtil)); };
+    const Escala e = escala();
+    p.setFont(e.fonte);
+    const int texto = e.texto, base = e.base;
 
     const int n = int(dias_.size());
     for (int i = 0; i < n; ++i) {
         const QRect c = coluna(i);
         const int folga = std::max(1, c.width() / 6);
-        const QRect caixa(c.x() + folga / 2, topo, c.width() - folga, alturaUtil);
+        const QRect caixa(c.x() + folga / 2, e.topo, c.width() - folga, e.alturaUtil);
         const std::optional<double>& v = dias_[size_t(i)];
         const bool ultimo = i == n - 1;
         if (v && std::isfinite(*v)) {
@@ -82,7 +120,7 @@ void GraficoTendencia::paintEvent(QPaintEvent*)
             const ClasseMeta classe = inteiro ? classeMeta(*inteiro, meta_) : ClasseMeta::Nenhuma;
             const QColor cor = apagado_ ? estiloApagado(classe).fundo
                                         : classe == ClasseMeta::Nenhuma ? kAzul : estiloMeta(classe).fundo;
-            const int h = std::max(1, altura(*v));
+            const int h = std::max(1, e.altura(*v));
             const QRect barra(caixa.x(), base - h, caixa.width(), h);
             p.setPen(ultimo ? QPen(Qt::black, std::max(2, c.width() / 8)) : QPen(Qt::NoPen));
             p.setBrush(cor);
@@ -94,7 +132,7 @@ void GraficoTendencia::paintEvent(QPaintEvent*)
             }
             if (!compacto_ && inteiro) {
                 p.setPen(apagado_ ? QColor(0x66, 0x66, 0x66) : QColor(Qt::black));
-                p.drawText(QRect(c.x(), base - h - texto - 2, c.width(), texto), Qt::AlignCenter, QString::number(*inteiro));
+                p.drawText(rotulo(i), Qt::AlignCenter, QString::number(*inteiro));
             }
         } else if (ultimo) {
             // The reading day without a figure still shows where it stands.
@@ -112,9 +150,8 @@ void GraficoTendencia::paintEvent(QPaintEvent*)
     // The base line, and the target's.
     p.setPen(QPen(QColor(0x40, 0x40, 0x40), 1));
     p.drawLine(coluna(0).x(), base, coluna(n - 1).right(), base);
-    if (meta_) {
-        const int y = base - altura(*meta_);
-        p.setPen(QPen(Qt::black, std::max(2, height() / 60), Qt::DashLine));
-        p.drawLine(coluna(0).x(), y, coluna(n - 1).right(), y);
+    if (const std::optional<int> y = linhaMeta()) {
+        p.setPen(QPen(Qt::black, e.larguraMeta, Qt::DashLine));
+        p.drawLine(coluna(0).x(), *y, coluna(n - 1).right(), *y);
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QFont>
 #include <QWidget>
 
 #include <optional>
@@ -25,11 +26,27 @@ public:
 
     // Where bar i stands (its full column, whatever its height).
     QRect coluna(int i) const;
+    // Where bar i's figure is written: above the bar, or above the
+    // target's line when it would stand across it; empty without one.
+    QRect rotulo(int i) const;
+    // The height of the target's line; nullopt without a target.
+    std::optional<int> linhaMeta() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The type and the vertical scale the bars are drawn to.
+    struct Escala {
+        QFont fonte;
+        int texto = 0; // the height of a line of figures; 0 in the compact size
+        int topo = 0, base = 0, alturaUtil = 1;
+        double maximo = 100;
+        int larguraMeta = 2; // the target line's width
+        int altura(double v) const;
+    };
+    Escala escala() const;
+
     bool compacto_;
     std::vector<std::optional<double>> dias_;
     QDate ultimo_;

@@ -156,7 +156,7 @@ void setWrappedText(QLabel* label, const QString& text, int maxWidth, int maxHei
     label->setText(text);
 }
 
-void setFittedText(QLabel* label, const QString& text, int maxWidth)
+void setFittedText(QLabel* label, const QString& text, int maxWidth, int minimo)
 {
     if (label->wordWrap())
         label->setWordWrap(false);
@@ -166,7 +166,7 @@ void setFittedText(QLabel* label, const QString& text, int maxWidth)
     maxWidth = std::max(1, maxWidth);
     int size = designed;
     auto advance = [&](const QFont& f) { return QFontMetrics(f, label).horizontalAdvance(text); };
-    while (size > designed * 6 / 10 && advance(font) > maxWidth)
+    while (size > designed * minimo / 100 && advance(font) > maxWidth)
         font.setPixelSize(--size);
     if (label->textFormat() != Qt::PlainText)
         label->setTextFormat(Qt::PlainText);

@@ -51,8 +51,9 @@ QColor storedColor(quint32 bgr);
 class QLabel;
 // Shows a text from the database in the label as plain text, fitted to the
 // width: the label's own font while it fits, else a smaller one (down to
-// 60%), else elided with "…". The label's height is left alone.
-void setFittedText(QLabel* label, const QString& text, int maxWidth);
+// minimo percent of it, 60 unless given), else elided with "…". The label's
+// height is left alone.
+void setFittedText(QLabel* label, const QString& text, int maxWidth, int minimo = 60);
 // The same for a text that must stay whole (who to call): wrapped over as
 // many lines as the box holds, in the label's own font or a smaller one
 // (down to 40%), never elided.

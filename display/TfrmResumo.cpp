@@ -123,8 +123,15 @@ void TfrmResumo::dispor()
     const int larga = QFontMetrics(figura).horizontalAdvance(QStringLiteral("100%"));
     if (larga > coluna * 7 / 10)
         figura.setPixelSize(std::max(8, int(figura.pixelSize() * (coluna * 7 / 10.0) / larga)));
+    // A screen taller than wide (portrait) leaves the name too little room
+    // beside the figures: each row gives it a line of its own, above the
+    // days' strip and the figures, in type as large as theirs.
+    const bool retrato = w < height();
+    if (retrato)
+        figura.setPixelSize(std::max(8, std::min(figura.pixelSize(), h * 3 / 8)));
     QFont nome = figura;
-    nome.setPixelSize(std::max(8, std::min(h / 2, figura.pixelSize() * 2 / 3)));
+    if (!retrato)
+        nome.setPixelSize(std::max(8, std::min(h / 2, figura.pixelSize() * 2 / 3)));
     for (int i = 0; i < linhas; ++i) {
         Linha& l = linhas_[size_t(i)];
         l.fundo->setGeometry(0, 45 + i * h, w, h);
@@ -138,22 +145,37 @@ void TfrmResumo::dispor()
             fimNome = std::min(fimNome, scaled(c.xDiario, f) + (coluna - largura) / 2 -
                                             FundoMeta::alcance(figura).esquerda - std::max(8, h / 10));
         }
+        const int alturaFigura = QFontMetrics(figura).height();
+        // In portrait the figures' line is the row's lower half.
+        const int topoFiguras = retrato ? h / 2 : 0, alturaFiguras = retrato ? h - h / 2 : h;
         if (l.tendencia) {
-            // The 31 days' strip stands between the name and the figures.
-            const int barra = std::max(4, h / 10);
+            // The 31 days' strip stands between the name and the figures
+            // (in portrait, left of the figures, under the name).
+            const int barra = retrato ? std::max(4, std::min(h / 10, (fimNome - xNome) / Figuras::kDiasTendencia))
+                                      : std::max(4, h / 10);
             const int larguraFaixa = barra * Figuras::kDiasTendencia;
-            fimNome -= larguraFaixa;
-            l.tendencia->setGeometry(fimNome, h / 5, larguraFaixa, h * 3 / 5);
-            fimNome -= std::max(8, h / 5);
+            const int fimFaixa = retrato ? std::min(fimNome, xNome + larguraFaixa) : fimNome;
+            l.tendencia->setGeometry(fimFaixa - larguraFaixa, topoFiguras + alturaFiguras / 5, larguraFaixa,
+                                     alturaFiguras * 3 / 5);
+            if (!retrato)
+                fimNome -= larguraFaixa + std::max(8, h / 5);
             l.tendencia->setApagado(antigos_);
         }
-        const int larguraNome = std::max(1, fimNome - xNome);
-        // The name stands on the figures' baseline.
-        const int alturaFigura = QFontMetrics(figura).height();
-        const int yFigura = (h - alturaFigura) / 2 + h / 20;
-        const int yNome = yFigura + QFontMetrics(figura).ascent() - QFontMetrics(nome).ascent();
-        l.nome->setGeometry(xNome, yNome, larguraNome, QFontMetrics(nome).height());
-        setFittedText(l.nome, l.nomeCompleto, larguraNome);
+        const int yFigura = topoFiguras + (alturaFiguras - alturaFigura) / 2 + alturaFiguras / 20;
+        if (retrato) {
+            // The whole width, the figures' size at least: a name too long
+            // for it ends in "…".
+            const int larguraNome = std::max(1, w - 2 * xNome);
+            const int alturaNome = QFontMetrics(nome).height();
+            l.nome->setGeometry(xNome, std::max(0, (h / 2 - alturaNome) / 2 + h / 20), larguraNome, alturaNome);
+            setFittedText(l.nome, l.nomeCompleto, larguraNome, 100);
+        } else {
+            const int larguraNome = std::max(1, fimNome - xNome);
+            // The name stands on the figures' baseline.
+            const int yNome = yFigura + QFontMetrics(figura).ascent() - QFontMetrics(nome).ascent();
+            l.nome->setGeometry(xNome, yNome, larguraNome, QFontMetrics(nome).height());
+            setFittedText(l.nome, l.nomeCompleto, larguraNome);
+        }
         for (auto [label, fundo, x, valor] :
              {std::tuple{l.diario, l.metaDiario, c.xDiario, valores_[size_t(2 * i)]},
               std::tuple{l.mensal, l.metaMensal, c.xMensal, valores_[size_t(2 * i + 1)]}}) {

@@ -125,3 +125,31 @@ TEST(Tendencia, BarsAreWideEnoughAndTakeTheLastRowsPlace)
     EXPECT_EQ(comBarras.tendencia->geometry().top(), semBarras.linhas.last()->geometry().top());
     setScreenWidth(0);
 }
+
+// The figures of days just under the target would stand across its dashed
+// line: they go above it, clear of the line.
+TEST(Tendencia, NoFigureIsStruckThroughByTheTargetLine)
+{
+    setScreenWidth(1920);
+    TfrmRelatorio pagina(true, 1000, nullptr, true);
+    pagina.resize(1920, 997);
+    pagina.show();
+    std::vector<std::optional<double>> dias;
+    for (int i = 0; i < 31; ++i)
+        dias.push_back(70.0 + i); // 70 to 100, across the target
+    pagina.setMeta(85);
+    pagina.setTendencia(dias, QDate(2026, 11, 5));
+    const GraficoTendencia& g = *pagina.tendencia;
+    ASSERT_TRUE(g.linhaMeta());
+    const int y = *g.linhaMeta(), meia = std::max(2, g.height() / 60);
+    int acima = 0;
+    for (int i = 0; i < 31; ++i) {
+        const QRect r = g.rotulo(i);
+        ASSERT_FALSE(r.isEmpty()) << i;
+        EXPECT_TRUE(r.bottom() < y - meia || r.top() > y + meia) << "day " << i << ": " << r.top() << "-" << r.bottom();
+        acima += *dias[size_t(i)] < 85 && r.bottom() < y - meia;
+    }
+    // Some figures under the target had to move: the case is real.
+    EXPECT_GT(acima, 0);
+    setScreenWidth(0);
+}

@@ -9,6 +9,7 @@
 #include "display/TfrmFuncionarioSetorSimplificado.h"
 #include "display/TfrmPrincipal.h"
 #include "display/TfrmRelatorio.h"
+#include "display/TfrmResumo.h"
 #include "tests/app/IniFixture.h"
 #include "tests/common/Fakes.h"
 #include "tests/common/FirebirdServer.h"
@@ -362,6 +363,44 @@ TEST_F(Wall, TheStaleBannerKeepsWhoToCallWholeAndSaysSinceWhichDay)
         EXPECT_LE(detalhe.right(), size.width());
         EXPECT_EQ(window.frmRelatorio()->y(), 83 + window.panelAviso->height());
         window.grab().save(QDir::temp().filePath(QStringLiteral("tolvaneo-stale-%1.png").arg(size.width())));
+    }
+    setScreenSize({});
+}
+
+// The overview read from across the floor: in portrait each sector's name
+// has a line of its own, in type at least as large as its figures, clear
+// of its figures and its days' strip; in landscape it stands beside them.
+TEST_F(Wall, TheOverviewsNamesInPortraitAreAtLeastAsLargeAsItsFigures)
+{
+    IniFolder folder(ini(db.path(), "Resumo=S\nTendencia=S\nMeta=85\n").toUtf8());
+    bool ok = false;
+    auto dm = CreateDmPrinc(&ok);
+    ASSERT_TRUE(ok);
+    for (const QSize size : {QSize(1080, 1920), QSize(1920, 1080)}) {
+        SCOPED_TRACE(size.width());
+        setScreenSize(size);
+        TfrmPrincipal window(*dm, *dmMarvessa);
+        window.resize(size);
+        window.FormCreate();
+        window.show();
+        QApplication::processEvents();
+        ASSERT_TRUE(window.frmResumo() && window.frmResumo()->isVisibleTo(&window));
+        const auto& linhas = window.frmResumo()->linhasMostradas();
+        const TfrmResumo::Linha& costura = linhas[0];
+        ASSERT_EQ(costura.codigo, "03");
+        EXPECT_EQ(costura.nome->text(), "03 · Costura"); // whole
+        for (size_t i = 0; i < 2; ++i) {
+            const TfrmResumo::Linha& l = linhas[i];
+            const QRect nome = l.nome->geometry();
+            if (size.width() < size.height()) {
+                EXPECT_GE(l.nome->font().pixelSize(), l.diario->font().pixelSize()) << i;
+                EXPECT_GE(l.nome->font().pixelSize(), 40) << i;
+            }
+            for (const QWidget* outro : {static_cast<const QWidget*>(l.diario), static_cast<const QWidget*>(l.tendencia)})
+                EXPECT_FALSE(nome.intersects(outro->geometry())) << i;
+            EXPECT_LE(l.nome->fontMetrics().horizontalAdvance(l.nome->text()), nome.width()) << i;
+        }
+        window.grab().save(QDir::temp().filePath(QStringLiteral("tolvaneo-resumo-%1.png").arg(size.width())));
     }
     setScreenSize({});
 }
