@@ -132,13 +132,16 @@ std::optional<EmUso> valorEmUso(Ajuste id, const QString& escrito, const TdmPrin
         return EmUso{QStringLiteral("nenhuma (sem cores)"), QStringLiteral("não é um percentual acima de 0")};
     }
     // The switches: only "S" turns one on.
-    const bool resumo = id == Ajuste::Resumo, relogio = id == Ajuste::Relogio, tendencia = id == Ajuste::Tendencia;
-    if (resumo || relogio || tendencia) {
+    const bool resumo = id == Ajuste::Resumo, relogio = id == Ajuste::Relogio, tendencia = id == Ajuste::Tendencia,
+               distante = id == Ajuste::Distante;
+    if (resumo || relogio || tendencia || distante) {
         if (escrito == QLatin1String("S") || escrito == QLatin1String("N"))
             return std::nullopt;
-        return resumo    ? EmUso{QStringLiteral("N (sem visão geral)"), QStringLiteral("só \"S\" liga a visão geral")}
-               : relogio ? EmUso{QStringLiteral("N (sem relógio)"), QStringLiteral("só \"S\" liga o relógio")}
-                         : EmUso{QStringLiteral("N (sem barras)"), QStringLiteral("só \"S\" liga as barras dos 31 dias")};
+        return resumo     ? EmUso{QStringLiteral("N (sem visão geral)"), QStringLiteral("só \"S\" liga a visão geral")}
+               : relogio  ? EmUso{QStringLiteral("N (sem relógio)"), QStringLiteral("só \"S\" liga o relógio")}
+               : distante ? EmUso{QStringLiteral("N (páginas como projetadas)"),
+                                  QStringLiteral("só \"S\" liga as páginas para ler de longe")}
+                          : EmUso{QStringLiteral("N (sem barras)"), QStringLiteral("só \"S\" liga as barras dos 31 dias")};
     }
     if (id == Ajuste::TempoTroca) {
         if (!n)

@@ -39,6 +39,9 @@ const Configuracao kConfiguracoes[] = {
     {Ajuste::Tendencia, "Tolvaneo", "Tendencia", "N", nullptr, Leitura::SimNao, ParteRecarga::Tela,
      "S: em cada página de setor, uma barra por dia dos 31 dias com a eficiência do setor naquele dia (o dia de "
      "leitura marcado); na visão geral, uma faixa pequena de 31 barras por setor."},
+    {Ajuste::Distante, "Tolvaneo", "Distante", "N", nullptr, Leitura::SimNao, ParteRecarga::Tela,
+     "S: páginas para ler de longe: o código e o nome do setor em maiúsculas, grandes, no topo; os títulos das "
+     "colunas maiores; numa tela em pé, os percentuais maiores."},
     {Ajuste::Contato, "Tolvaneo", "Contato", "", "ninguém", Leitura::Texto, ParteRecarga::Tela,
      "Quem chamar quando a tela pede uma pessoa (erro de configuração, senha, permissão), por exemplo "
      "\"TI — ramal 214\"."},

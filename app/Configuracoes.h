@@ -50,6 +50,7 @@ enum class Ajuste {
     Relogio,
     Meta,
     Tendencia,
+    Distante,
     Contato,
     DB,
     ACESSO,

@@ -47,6 +47,7 @@ const Comparacao kComparacoes[] = {
     {Ajuste::Relogio, mesmo(&TdmPrinc::Relogio)},
     {Ajuste::Meta, mesmo(&TdmPrinc::Meta)},
     {Ajuste::Tendencia, mesmo(&TdmPrinc::Tendencia)},
+    {Ajuste::Distante, mesmo(&TdmPrinc::Distante)},
     {Ajuste::Contato, mesmo(&TdmPrinc::Contato)},
     {Ajuste::DB, mesmoParametro(&TConnectionParams::Database)},
     {Ajuste::ACESSO, mesmoParametro(&TConnectionParams::DatabaseAccess)},

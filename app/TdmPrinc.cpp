@@ -256,6 +256,7 @@ void TdmPrinc::lerConfiguracoes(const IniFile& ini)
     FMeta = lerMeta(lerTexto(ini, Ajuste::Meta));
     FContato = lerTexto(ini, Ajuste::Contato).simplified();
     FTendencia = lerTexto(ini, Ajuste::Tendencia) == QLatin1String("S");
+    FDistante = lerTexto(ini, Ajuste::Distante) == QLatin1String("S");
     // Seconds to milliseconds; an interval beyond the 32-bit range is held at its largest value.
     const qint64 ms = qint64(lerInteiro(ini, Ajuste::TempoTroca)) * 1000;
     FTempoTroca = std::int32_t(std::clamp<qint64>(ms, std::numeric_limits<std::int32_t>::min(),
@@ -283,6 +284,7 @@ void TdmPrinc::assumirExibicao(const TdmPrinc& lido)
     FMeta = lido.FMeta;
     FContato = lido.FContato;
     FTendencia = lido.FTendencia;
+    FDistante = lido.FDistante;
     FTempoTroca = lido.FTempoTroca;
     FSetores = lido.FSetores;
     FFuncionarios = lido.FFuncionarios;

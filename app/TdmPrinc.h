@@ -96,6 +96,8 @@ public:
     std::optional<double> Meta() const { return FMeta; }
     // Whether the pages draw each sector's 31 days as bars.
     bool Tendencia() const { return FTendencia; }
+    // The pages laid out to be read from across the floor.
+    bool Distante() const { return FDistante; }
     // Who the screen names when it needs a person; empty: nobody named.
     const QString& Contato() const { return FContato; }
     void setMeta(std::optional<double> v) { FMeta = v; }
@@ -146,6 +148,7 @@ private:
     std::optional<double> FMeta;
     QString FContato;
     bool FTendencia = false;
+    bool FDistante = false;
     std::int32_t FTempoTroca = 0;
     QString FSetores;
     QString FFuncionarios;

@@ -17,9 +17,16 @@ struct Colunas {
     int ajustePercentual; // the percentages stand this much below the row's centre, twice over
 };
 
-inline const Colunas& colunas(bool simplificado)
+// With retratoDistante (the pages for reading from afar on a screen taller
+// than wide), the percentages' columns take the right part of the
+// width, wide enough for figures at least 60 px tall with their chips.
+inline const Colunas& colunas(bool simplificado, bool retratoDistante = false)
 {
     static constexpr Colunas kSimplificado{153, 170, 1036, 1450, 370, 48, true, 72, 15};
     static constexpr Colunas kCompleto{100, 124, 708, 1203, 370, 24, false, 38, 0};
+    static constexpr Colunas kSimplificadoRetrato{110, 120, 828, 1380, 533, 48, true, 72, 15};
+    static constexpr Colunas kCompletoRetrato{100, 124, 828, 1380, 533, 24, false, 38, 0};
+    if (retratoDistante)
+        return simplificado ? kSimplificadoRetrato : kCompletoRetrato;
     return simplificado ? kSimplificado : kCompleto;
 }

@@ -115,6 +115,21 @@ QFont fontPt(const QString& family, int points, bool bold)
     return font;
 }
 
+double escalaDistante()
+{
+    const QSize s = screenSize();
+    return std::min(s.width(), s.height()) / 1080.0;
+}
+
+QFont comMaiusculas(QFont font, int altura)
+{
+    int px = std::max(1, altura);
+    font.setPixelSize(px);
+    while (QFontMetrics(font).capHeight() < altura && px < 4 * altura)
+        font.setPixelSize(++px);
+    return font;
+}
+
 QColor storedColor(quint32 bgr)
 {
     return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));

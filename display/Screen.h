@@ -45,6 +45,14 @@ int scaledSize(double q, float f);
 // A font of the given family and point size, sized in pixels as at 96 dpi.
 QFont fontPt(const QString& family, int points, bool bold);
 
+// The pages laid out for reading from across the floor: sizes given for a
+// 1080-pixel-high landscape screen, scaled by the screen's shorter side
+// (the same panel turned to portrait keeps them).
+double escalaDistante();
+// The font, sized so that its capital letters stand at least altura pixels
+// tall.
+QFont comMaiusculas(QFont font, int altura);
+
 // A colour given as the stored value 0x00BBGGRR.
 QColor storedColor(quint32 bgr);
 

@@ -9,14 +9,17 @@
 
 #include <cmath>
 
-TfrmFuncionarioSetorSimplificado::TfrmFuncionarioSetorSimplificado(QWidget* parent, bool layoutSimplificado)
+TfrmFuncionarioSetorSimplificado::TfrmFuncionarioSetorSimplificado(QWidget* parent, bool layoutSimplificado,
+                                                                   bool distante)
     : TfrmfuncionarioSetorBase(parent)
 {
     setObjectName(layoutSimplificado ? QStringLiteral("frmFuncionarioSetorSimplificado")
                                      : QStringLiteral("frmFuncionarioSetorCompleto"));
     resize(1640, 147);
     const float f = displayScaleFactor();
-    const Colunas& c = colunas(layoutSimplificado);
+    const QSize tela = screenSize();
+    const bool retratoDistante = distante && tela.width() < tela.height();
+    const Colunas& c = colunas(layoutSimplificado, retratoDistante);
     const int nameSize = c.escalaNome ? scaled(c.pontosNome, f) : c.pontosNome;
     FNomeCresce = c.escalaNome;
     const int percentSize = scaled(90, f);
@@ -29,13 +32,23 @@ TfrmFuncionarioSetorSimplificado::TfrmFuncionarioSetorSimplificado(QWidget* pare
 
     fundoDia = new FundoMeta(this);
     fundoMes = new FundoMeta(this);
+    QFont fontePercentual = fontPt(QStringLiteral("Arial"), percentSize, true);
+    if (retratoDistante) {
+        // Never under 60 px of capital height, whatever the width.
+        const QFont minima = comMaiusculas(fontePercentual, int(std::lround(60 * escalaDistante())));
+        FMinimoPercentual = minima.pixelSize();
+        if (fontePercentual.pixelSize() < FMinimoPercentual)
+            fontePercentual = minima;
+    }
     auto percent = [&](const char* name, int left) {
         auto* label = new QLabel(QStringLiteral("0%"), this);
         label->setObjectName(QString::fromLatin1(name));
-        label->setFont(fontPt(QStringLiteral("Arial"), percentSize, true));
+        label->setFont(fontePercentual);
         label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         setTextColor(label, Qt::black);
-        label->setGeometry(scaled(left, f), 17, scaledSize(c.largura, f), scaledSize(139, f));
+        label->setGeometry(scaled(left, f), 17, scaledSize(c.largura, f),
+                           retratoDistante ? std::max(scaledSize(139, f), QFontMetrics(fontePercentual).height())
+                                           : scaledSize(139, f));
         return label;
     };
     lblDia = percent("lblDia", c.xDiario);
@@ -72,7 +85,7 @@ void TfrmFuncionarioSetorSimplificado::ajustarFontePercentual()
     // widest chips side by side keep a clear gap between them.
     QFont fonte = FFonteDesenho;
     if (FMeta) {
-        const int minimo = fonte.pixelSize() * 6 / 10;
+        const int minimo = FMinimoPercentual > 0 ? FMinimoPercentual : fonte.pixelSize() * 6 / 10;
         auto cabem = [&](const QFont& f) {
             const int largura = QFontMetrics(f).horizontalAdvance(FundoMeta::maiorTexto());
             const FundoMeta::Alcance a = FundoMeta::alcance(f);

@@ -15,7 +15,11 @@
 class TfrmFuncionarioSetorSimplificado : public TfrmfuncionarioSetorBase {
     Q_OBJECT
 public:
-    explicit TfrmFuncionarioSetorSimplificado(QWidget* parent = nullptr, bool layoutSimplificado = true);
+    // With distante (the pages for reading from afar), on a screen taller
+    // than wide the figures take wider columns and stand at least 60 px
+    // tall (scaled with the screen).
+    explicit TfrmFuncionarioSetorSimplificado(QWidget* parent = nullptr, bool layoutSimplificado = true,
+                                              bool distante = false);
 
     void setFuncionario(TFuncionario* v) override;
     void setExibirConteudo(bool v) override;
@@ -67,6 +71,7 @@ private:
     int FLargura = 0;
     QFont FFontePercentual;
     QFont FFonteDesenho; // the figures' font as designed
+    int FMinimoPercentual = 0; // the smallest pixel size the figures may take; 0: 60% of the design
     QColor FCorTexto = Qt::black; // texts off a chip
     bool FApagado = false;
     bool FNomeCresce = false; // names of the simplified layout, which scale with the screen

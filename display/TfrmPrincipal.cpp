@@ -162,35 +162,6 @@ ConfigCiclo TfrmPrincipal::configCiclo(const TdmPrinc& princ)
             rotacao::funcionariosPorPagina(princ.Simplificado(), princ.Tendencia())};
 }
 
-void TfrmPrincipal::layoutChildren()
-{
-    const int w = width(), h = height();
-    panelTop->setGeometry(0, 0, w, 83);
-    Shape1->setGeometry(0, 82, w, 1);
-    imgLogo->setGeometry(8, 5, 305, 70);
-    // The clock, when shown, stands at the right end, the reading day and
-    // the page left of it; the title keeps clear of the logo and of both,
-    // centred between equal margins.
-    const int larguraRelogio = lblRelogio->fontMetrics().horizontalAdvance(QStringLiteral("00:00")) + 8;
-    const int relogio = lblRelogio->isVisibleTo(this) ? larguraRelogio + 16 : 0;
-    lblRelogio->setGeometry(std::max(0, w - 20 - larguraRelogio), 18, larguraRelogio, 45);
-    lblInfo->setGeometry(std::max(0, w - 330 - relogio), 18, 310, 45);
-    const int margem = 330 + relogio;
-    lblTItulo->setGeometry(margem, 18, std::max(0, w - 2 * margem), 45);
-    const int aviso = alturaAviso();
-    panelAviso->setGeometry(0, 83, w, aviso);
-    lblAviso->setGeometry(20, 0, std::max(0, w - 40), alturaLinhaAviso());
-    lblIndicadores->setGeometry(0, (h - lblIndicadores->height()) / 2, w, lblIndicadores->height());
-    faixaMensagem->setGeometry(lblIndicadores->geometry());
-    lblDetalhe->setGeometry(w / 10, lblIndicadores->geometry().bottom() + 20, w * 8 / 10,
-                            std::max(0, h - lblIndicadores->geometry().bottom() - 40));
-    const int top = 83 + (panelAviso->isVisibleTo(this) ? aviso : 0);
-    if (FRelatorio && FRelatorio->parentWidget() == this)
-        FRelatorio->setGeometry(0, top, w, std::max(0, h - top));
-    if (FResumo)
-        FResumo->setGeometry(0, top, w, std::max(0, h - top));
-}
-
 void TfrmPrincipal::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
@@ -213,7 +184,7 @@ void TfrmPrincipal::criarPagina()
 {
     if (FRelatorio)
         return;
-    FRelatorio = new TfrmRelatorio(FPrinc.Simplificado(), FPrinc.TempoTroca(), this, FPrinc.Tendencia());
+    FRelatorio = new TfrmRelatorio(FPrinc.Simplificado(), FPrinc.TempoTroca(), this, FPrinc.Tendencia(), FPrinc.Distante());
     FRelatorio->setMeta(FPrinc.Meta());
     FRelatorio->onPagina = [this] { atualizarInfo(); };
     FRelatorio->onFimSetor = [this] { fimDaPagina(); };
@@ -290,7 +261,7 @@ void TfrmPrincipal::mostrarResumo(const PaginaRotacao& pagina)
     FPaginasResumo = pagina.paginasResumo;
     FResumo->show();
     FResumo->raise();
-    setFittedText(lblTItulo, QStringLiteral("Visão geral"), lblTItulo->width());
+    mostrarTitulo(QStringLiteral("Visão geral"));
     FResumo->mostrar(pagina);
     atualizarInfo();
     if (onPrimeiraPagina)
@@ -319,7 +290,7 @@ void TfrmPrincipal::mostrarPagina(const PaginaSetor& pagina)
         FRelatorio->raise();
     }
     FRelatorio->Clear();
-    setFittedText(lblTItulo, pagina.nome, lblTItulo->width());
+    mostrarTitulo(pagina.nome, pagina.codigo);
     for (const LinhaSetorFuncionario& l : pagina.funcionarios)
         FRelatorio->AddFuncionario(new TFuncionario(l));
     FRelatorio->setPaginaAtual(0);
@@ -397,6 +368,8 @@ void TfrmPrincipal::mostrarEstado()
         faixaMensagem->hide();
     } else {
         lblTItulo->clear();
+        FTitulo.clear();
+        FCodigoTitulo.clear();
         if (FRelatorio)
             FRelatorio->hide();
         if (FResumo)

@@ -117,6 +117,18 @@ protected:
 private:
     void construir();
     void layoutChildren();
+    // The top bar's height, and the title's line from afar: beside the
+    // logo, or below it on a screen taller than wide. Sets the title's type.
+    struct Topo {
+        int altura = 83;
+        int linhaTitulo = 45;
+        bool tituloAbaixo = false;
+        int larguraAntes = 0; // the title's width before this layout
+    };
+    Topo topo();
+    // The title: the sector's name (from afar, in capitals after its code),
+    // or the overview's.
+    void mostrarTitulo(const QString& nome, const QString& codigo = {});
     void criarPagina();
     void esconderResumo();
     // A page's time ended: the cycle shows the next one.
@@ -157,6 +169,7 @@ private:
     // The overview page on show and how many there are (0: none on show).
     int FPaginaResumo = 0, FPaginasResumo = 0;
     bool FShowBg = false;
+    QString FTitulo, FCodigoTitulo; // the title on show, as given
     int FAvisoAbaixo = 0; // height of the banner's reason below its title; 0: beside it
     bool FPerguntaFechar = false; // the close question shows
     QTimer* FRelogio = nullptr;  // the clock's check, every second while shown

@@ -39,7 +39,7 @@ void TGradiente::paintEvent(QPaintEvent*)
     }
 }
 
-TfrmRelatorio::TfrmRelatorio(bool simplificado, int tempoTroca, QWidget* parent, bool comTendencia)
+TfrmRelatorio::TfrmRelatorio(bool simplificado, int tempoTroca, QWidget* parent, bool comTendencia, bool distante)
     : QWidget(parent), FSimplificado(simplificado), FTendencia(comTendencia)
 {
     setObjectName(QStringLiteral("frmRelatorio"));
@@ -62,17 +62,25 @@ TfrmRelatorio::TfrmRelatorio(bool simplificado, int tempoTroca, QWidget* parent,
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     BarraTitulo = new TGradiente(Panel1);
+    const QSize tela = screenSize();
+    const Colunas& c = colunas(simplificado, distante && tela.width() < tela.height());
+    // From afar: one word over each column, 40 px of capitals at least.
+    const QFont fonteTitulos = distante ? comMaiusculas(fontPt(QStringLiteral("Arial"), 24, true),
+                                                        int(std::lround(40 * escalaDistante())))
+                                        : fontPt(QStringLiteral("Georgia"), scaled(24, f), false);
+    if (distante)
+        FAlturaTitulos = std::max(45, QFontMetrics(fonteTitulos).height() + 10);
     auto heading = [&](const char* name, const QString& text, int left) {
         auto* label = new QLabel(text, BarraTitulo);
         label->setObjectName(QString::fromLatin1(name));
         label->setAlignment(Qt::AlignCenter);
-        label->setFont(fontPt(QStringLiteral("Georgia"), scaled(24, f), false));
-        label->setGeometry(scaled(left, f), 0, scaledSize(colunas(simplificado).largura, f), 45);
+        label->setFont(fonteTitulos);
+        label->setGeometry(scaled(left, f), 0, scaledSize(c.largura, f), FAlturaTitulos);
         setTextColor(label, Qt::black);
         return label;
     };
-    lblDiario = heading("lblDiario", QStringLiteral("Desempenho diário"), colunas(simplificado).xDiario);
-    lblMensal = heading("lblMensal", QStringLiteral("Desempenho mensal"), colunas(simplificado).xMensal);
+    lblDiario = heading("lblDiario", distante ? QStringLiteral("Diário") : QStringLiteral("Desempenho diário"), c.xDiario);
+    lblMensal = heading("lblMensal", distante ? QStringLiteral("Mensal") : QStringLiteral("Desempenho mensal"), c.xMensal);
 
     const std::pair<quint32, quint32> palette[15] = {
         {16777215, 13421772}, {16777215, 16744448}, {16711680, 8388608}, {16777215, 8421631}, {65535, 4227200},
@@ -88,7 +96,7 @@ TfrmRelatorio::TfrmRelatorio(bool simplificado, int tempoTroca, QWidget* parent,
     if (simplificado) {
         FFuncionarioSetor = std::make_unique<TFuncionario>();
         FFuncionarioSetor->setNome(QStringLiteral("Eficiência do setor"));
-        faixaSetor = new TfrmFuncionarioSetorSimplificado(panelSetor);
+        faixaSetor = new TfrmFuncionarioSetorSimplificado(panelSetor, true, distante);
         faixaSetor->setObjectName(QStringLiteral("faixaSetor"));
         faixaSetor->setTitulo(true);
         faixaSetor->setFuncionario(FFuncionarioSetor.get());
@@ -99,7 +107,7 @@ TfrmRelatorio::TfrmRelatorio(bool simplificado, int tempoTroca, QWidget* parent,
     panelFuncionarios->setObjectName(QStringLiteral("panelFuncionarios"));
     setFill(panelFuncionarios, storedColor(13421772));
     for (int i = 0; i < FuncionariosPorPagina(); ++i) {
-        TfrmfuncionarioSetorBase* row = new TfrmFuncionarioSetorSimplificado(panelFuncionarios, simplificado);
+        TfrmfuncionarioSetorBase* row = new TfrmFuncionarioSetorSimplificado(panelFuncionarios, simplificado, distante);
         row->setObjectName(QStringLiteral("linha%1").arg(i));
         linhas.append(row);
     }
@@ -116,20 +124,21 @@ void TfrmRelatorio::resizeEvent(QResizeEvent* event)
     layoutRows();
 }
 
-// Heading bar 45 px; below it, in the simplified layout, the band and the
+// Heading bar 45 px (taller from afar); below it, in the simplified layout, the band and the
 // rows share one height: H div 6 (the fixed point of "band = row = area div
 // 5", and its lower value where that would alternate); in the full layout
 // the rows are H div 3 high. The remainder stays as background below.
 void TfrmRelatorio::layoutRows()
 {
     const int w = width();
-    Panel1->setGeometry(0, 0, w, 45);
-    BarraTitulo->setGeometry(0, 0, w, 45);
-    const int H = std::max(0, height() - 45);
+    const int titulos = FAlturaTitulos;
+    Panel1->setGeometry(0, 0, w, titulos);
+    BarraTitulo->setGeometry(0, 0, w, titulos);
+    const int H = std::max(0, height() - titulos);
     // The bars, when drawn, take the last row's place: the rows keep their size.
     const int n = rotacao::linhasPorPagina(FSimplificado);
     const int h = FSimplificado ? H / (n + 1) : H / n;
-    int top = 45;
+    int top = titulos;
     if (FSimplificado) {
         panelSetor->setGeometry(0, top, w, h);
         faixaSetor->setGeometry(0, 0, w, h);

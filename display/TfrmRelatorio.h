@@ -48,7 +48,10 @@ class TfrmRelatorio : public QWidget {
     Q_OBJECT
 public:
     // With tendencia, the last row's place holds the sector's 31 days as bars.
-    TfrmRelatorio(bool simplificado, int tempoTroca, QWidget* parent = nullptr, bool tendencia = false);
+    // With distante (the pages for reading from afar), the column headings
+    // are short and at least 40 px tall in capitals, scaled with the screen.
+    TfrmRelatorio(bool simplificado, int tempoTroca, QWidget* parent = nullptr, bool tendencia = false,
+                  bool distante = false);
     ~TfrmRelatorio() override;
 
     // Takes ownership of the record and inserts it by descending daily value.
@@ -108,6 +111,7 @@ private:
 
     bool FSimplificado;
     bool FTendencia;
+    int FAlturaTitulos = 45; // the heading bar's height
     std::vector<std::unique_ptr<TFuncionario>> FFuncionarios;
     std::unique_ptr<TFuncionario> FFuncionarioSetor;
     int FPagina = 0;
