@@ -124,6 +124,7 @@ private:
         int linhaTitulo = 45;
         bool tituloAbaixo = false;
         int larguraAntes = 0; // the title's width before this layout
+        bool fonteMudou = false; // the title's type changed with the layout
     };
     Topo topo();
     // The title: the sector's name (from afar, in capitals after its code),

@@ -34,7 +34,7 @@ void TfrmPrincipal::layoutChildren()
         lblTItulo->setGeometry(20, 83, std::max(0, w - 40), t.linhaTitulo);
     else
         lblTItulo->setGeometry(margem, (t.altura - t.linhaTitulo) / 2, std::max(0, w - 2 * margem), t.linhaTitulo);
-    if (FPrinc.Distante() && lblTItulo->width() != t.larguraAntes && !FTitulo.isEmpty())
+    if ((t.fonteMudou || (FPrinc.Distante() && lblTItulo->width() != t.larguraAntes)) && !FTitulo.isEmpty())
         mostrarTitulo(FTitulo, FCodigoTitulo);
     const int aviso = alturaAviso();
     panelAviso->setGeometry(0, t.altura, w, aviso);
@@ -58,9 +58,13 @@ TfrmPrincipal::Topo TfrmPrincipal::topo()
     const QFont fonte = FPrinc.Distante() ? comMaiusculas(fontPt(QStringLiteral("Arial"), 24, true),
                                                           int(std::lround(80 * escalaDistante())))
                                           : fontPt(QStringLiteral("Georgia"), 24, true);
-    if (lblTItulo->font() != fonte || lblTItulo->property("tolvaneoBasePixelSize").toInt() != fonte.pixelSize()) {
+    // The title's own size, which fitting a long name may have lowered,
+    // changes only with the layout.
+    const QVariant base = lblTItulo->property("tolvaneoBasePixelSize");
+    if (lblTItulo->font().family() != fonte.family() || (base.isValid() && base.toInt() != fonte.pixelSize())) {
         lblTItulo->setFont(fonte);
         lblTItulo->setProperty("tolvaneoBasePixelSize", fonte.pixelSize());
+        t.fonteMudou = true;
     }
     if (!FPrinc.Distante())
         return t;

@@ -405,6 +405,88 @@ TEST_F(Wall, TheOverviewsNamesInPortraitAreAtLeastAsLargeAsItsFigures)
     setScreenSize({});
 }
 
+namespace {
+
+// How many pixel rows of the widget's box, as drawn on the window's
+// picture, hold the text's ink: the drawn height of a line of capitals.
+// Only the part of the box inside dentro counts (a row's own area, without
+// the next row's top line).
+int alturaDesenhada(const QImage& tela, const QWidget& janela, const QWidget& w, bool claro,
+                    const QWidget* dentro = nullptr)
+{
+    QRect caixa(w.mapTo(&janela, QPoint(0, 0)), w.size());
+    if (dentro)
+        caixa &= QRect(dentro->mapTo(&janela, QPoint(0, 0)), dentro->size()).adjusted(0, 2, 0, 0);
+    int primeira = -1, ultima = -1;
+    for (int y = caixa.top(); y <= caixa.bottom() && y < tela.height(); ++y)
+        for (int x = caixa.left(); x <= caixa.right() && x < tela.width(); ++x) {
+            const QColor c = tela.pixelColor(x, y);
+            const bool tinta = claro ? c.red() > 230 && c.green() > 230 && c.blue() > 230
+                                     : c.red() < 60 && c.green() < 60 && c.blue() < 60;
+            if (tinta) {
+                primeira = primeira < 0 ? y : primeira;
+                ultima = y;
+                break;
+            }
+        }
+    return primeira < 0 ? 0 : ultima - primeira + 1;
+}
+
+} // namespace
+
+// Read from 5 m: with Distante=S the sector on the wall is named by its
+// code and name in capitals at least 80 px tall, the columns by headings at
+// least 40 px tall, and the figures keep their size (60 px at least in
+// portrait), measured on the drawn page; without it the page is as
+// designed.
+TEST_F(Wall, FromAfarTheSectorIsNamedInCapitalsEightyPixelsTall)
+{
+    for (const QSize size : {QSize(1920, 1080), QSize(1080, 1920)}) {
+        SCOPED_TRACE(size.width());
+        setScreenSize(size);
+        int figuraComoProjetada = 0;
+        for (const bool distante : {false, true}) {
+            IniFolder folder(ini(db.path(), distante ? "Distante=S\n" : "").toUtf8());
+            bool ok = false;
+            auto dm = CreateDmPrinc(&ok);
+            ASSERT_TRUE(ok);
+            TfrmPrincipal window(*dm, *dmMarvessa);
+            window.resize(size);
+            window.FormCreate();
+            window.show();
+            QApplication::processEvents();
+            const QImage tela = window.grab().toImage();
+            auto* linha = qobject_cast<TfrmFuncionarioSetorSimplificado*>(window.frmRelatorio()->linhas[0]);
+            ASSERT_TRUE(linha);
+            const int figura = alturaDesenhada(tela, window, *linha->lblDia, false, linha);
+            if (!distante) {
+                EXPECT_EQ(window.lblTItulo->text(), "Costura");
+                EXPECT_EQ(window.panelTop->height(), 83);
+                EXPECT_EQ(window.frmRelatorio()->lblDiario->text(), "Desempenho diário");
+                figuraComoProjetada = figura;
+                continue;
+            }
+            EXPECT_EQ(window.lblTItulo->text(), "03 · COSTURA");
+            EXPECT_GE(alturaDesenhada(tela, window, *window.lblTItulo, true), 80);
+            EXPECT_EQ(window.frmRelatorio()->lblDiario->text(), "Diário");
+            EXPECT_GE(alturaDesenhada(tela, window, *window.frmRelatorio()->lblDiario, false), 40);
+            EXPECT_GE(alturaDesenhada(tela, window, *window.frmRelatorio()->lblMensal, false), 40);
+            EXPECT_GE(figura, figuraComoProjetada);
+            EXPECT_GE(figura, 60);
+            // The title clear of the logo and of the reading day.
+            EXPECT_FALSE(window.lblTItulo->geometry().intersects(window.imgLogo->geometry()));
+            EXPECT_FALSE(window.lblTItulo->geometry().intersects(window.lblInfo->geometry()));
+            // The long name ends in "…" at the same size, its code first.
+            window.ProximaPagina();
+            QApplication::processEvents();
+            EXPECT_TRUE(window.lblTItulo->text().startsWith("11 · MONTAGEM")) << window.lblTItulo->text().toStdString();
+            EXPECT_GE(alturaDesenhada(window.grab().toImage(), window, *window.lblTItulo, true), 80);
+            window.grab().save(QDir::temp().filePath(QStringLiteral("tolvaneo-distante-%1.png").arg(size.width())));
+        }
+    }
+    setScreenSize({});
+}
+
 TEST(WallQuestion, CloseQuestionSpeaksPortugueseAndAnswersNoByItself)
 {
     ScopedEnv lang("LANG", QByteArray("C"));
