@@ -4,6 +4,7 @@
 #include "app/TdmPrinc.h"
 #include "calc/TdmMarvessa.h"
 #include "data/Platform.h"
+#include "display/Desenho.h"
 #include "display/Screen.h"
 #include "display/TfrmRelatorio.h"
 #include "display/TfrmResumo.h"
@@ -57,7 +58,7 @@ void TfrmPrincipal::construir()
     setObjectName(QStringLiteral("frmPrincipal"));
     setWindowTitle(QStringLiteral("Tolvaneo"));
     setWindowFlag(Qt::FramelessWindowHint);
-    setFill(this, storedColor(13421772));
+    setFill(this, storedColor(desenho::kCinza));
 
     Q_INIT_RESOURCE(pictures);
     imgBackgroundPrincipal.load(QStringLiteral(":/display/background.png"));
@@ -79,15 +80,15 @@ void TfrmPrincipal::construir()
 
     panelTop = new QWidget(this);
     panelTop->setObjectName(QStringLiteral("panelTop"));
-    setFill(panelTop, storedColor(13210401));
+    setFill(panelTop, storedColor(desenho::kAzulTopo));
 
     lblTItulo = rotulo(panelTop, "lblTItulo", fontPt(QStringLiteral("Georgia"), 24, true), Qt::AlignHCenter | Qt::AlignTop,
                        Qt::white);
-    setFill(lblTItulo, storedColor(13210401));
+    setFill(lblTItulo, storedColor(desenho::kAzulTopo));
 
     Shape1 = new QWidget(panelTop);
     Shape1->setObjectName(QStringLiteral("Shape1"));
-    setFill(Shape1, storedColor(11895838));
+    setFill(Shape1, storedColor(desenho::kAzulLinhaTopo));
 
     imgLogo = new QLabel(panelTop);
     imgLogo->setObjectName(QStringLiteral("imgLogo"));
@@ -425,17 +426,6 @@ void TfrmPrincipal::mostrarEstado()
     update();
 }
 
-int TfrmPrincipal::alturaLinhaAviso() const
-{
-    // At least as tall as the heading bar and its text.
-    return std::max(56, lblAviso->fontMetrics().height() + 12);
-}
-
-int TfrmPrincipal::alturaAviso() const
-{
-    return alturaLinhaAviso() + FAvisoAbaixo;
-}
-
 QString TfrmPrincipal::estadoTela() const
 {
     using E = CicloIndicador::Estado;
@@ -454,71 +444,6 @@ QString TfrmPrincipal::estadoTela() const
         break;
     }
     return QStringLiteral("sem-indicadores");
-}
-
-void TfrmPrincipal::atualizarAviso()
-{
-    // Stale figures first; otherwise, for one rotation, a settings file a
-    // reload refused.
-    const bool antes = panelAviso->isVisibleTo(this);
-    const bool antigos = figurasAntigas();
-    // Old figures are drawn grey: only the banner's words still stand out.
-    if (FRelatorio)
-        FRelatorio->setAntigos(antigos);
-    if (FResumo)
-        FResumo->setAntigos(antigos);
-    if (!antigos && FCiclo->avisoRecarga().isEmpty()) {
-        panelAviso->hide();
-    } else {
-        // Since when: the hour, and the day too when it is not today's.
-        const QDateTime desde = FCiclo->ultimaGeracao();
-        const QString quando = desde.toString(desde.date() == platform::clock().now().date()
-                                                  ? QStringLiteral("HH:mm")
-                                                  : QStringLiteral("dd/MM HH:mm"));
-        const QString texto = antigos ? QStringLiteral("DADOS ANTIGOS — desde %1").arg(quando)
-                                      : QStringLiteral("CONFIGURAÇÃO RECUSADA");
-        setFill(panelAviso, antigos ? QColor(0x3A, 0x3A, 0x3A) : QColor(0x1F, 0x4E, 0x9A));
-        const int w = width() - 40;
-        setFittedText(lblAviso, texto, w);
-        const int usado = lblAviso->fontMetrics().horizontalAdvance(lblAviso->text());
-        const int linha = alturaLinhaAviso();
-        lblAviso->setGeometry(20, 0, usado + 4, linha);
-        // The cause in Portuguese (the client's text is in the log); a
-        // refused file's own reason is the program's, in Portuguese too.
-        QString detalhe;
-        if (antigos) {
-            detalhe = FCiclo->motivoAviso();
-            if (!FCiclo->ultimoErro().isEmpty() && descreverErro(FCiclo->ultimaCausa()).chamarPessoa)
-                detalhe += QStringLiteral(" — ") + chameResponsavel();
-        } else {
-            detalhe = QStringLiteral("a tela segue as anteriores: ") +
-                      FCiclo->avisoRecarga().section(QLatin1Char('\n'), 0, 0).simplified();
-        }
-        // The reason wraps rather than lose its end, where who to call is:
-        // beside the title, or below it when the title leaves it too little
-        // room (a portrait screen), in up to three lines.
-        const int resto = w - usado - 30;
-        int abaixo = 0;
-        if (resto >= w / 3 || detalhe.isEmpty()) {
-            lblAvisoDetalhe->setGeometry(20 + usado + 30, 0, std::max(0, resto), linha);
-            setWrappedText(lblAvisoDetalhe, detalhe, std::max(1, resto), linha);
-        } else {
-            setWrappedText(lblAvisoDetalhe, detalhe, w, 3 * lblAviso->fontMetrics().height());
-            abaixo = lblAvisoDetalhe->fontMetrics()
-                         .boundingRect(QRect(0, 0, w, 0), Qt::TextWordWrap, lblAvisoDetalhe->text())
-                         .height() +
-                     12;
-            lblAvisoDetalhe->setGeometry(20, linha - 6, w, abaixo);
-        }
-        lblAvisoDetalhe->setVisible(!detalhe.isEmpty());
-        if (std::exchange(FAvisoAbaixo, abaixo) != abaixo)
-            layoutChildren();
-        panelAviso->show();
-        panelAviso->raise();
-    }
-    if (antes != panelAviso->isVisibleTo(this))
-        layoutChildren();
-    atualizarInfo();
 }
 
 void TfrmPrincipal::atualizarInfo()

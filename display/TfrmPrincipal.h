@@ -1,6 +1,7 @@
 #pragma once
 
 #include "display/CicloIndicador.h"
+#include "display/Desenho.h"
 #include "display/TfrmRelatorio.h"
 
 #include <QDateTime>
@@ -120,8 +121,8 @@ private:
     // The top bar's height, and the title's line from afar: beside the
     // logo, or below it on a screen taller than wide. Sets the title's type.
     struct Topo {
-        int altura = 83;
-        int linhaTitulo = 45;
+        int altura = desenho::kAlturaTopo;
+        int linhaTitulo = desenho::kAlturaTitulos;
         bool tituloAbaixo = false;
         int larguraAntes = 0; // the title's width before this layout
         bool fonteMudou = false; // the title's type changed with the layout

@@ -3,6 +3,7 @@
 #include "display/TfrmPrincipal.h"
 
 #include "app/TdmPrinc.h"
+#include "display/Desenho.h"
 #include "display/Screen.h"
 #include "display/TfrmRelatorio.h"
 #include "display/TfrmResumo.h"
@@ -25,13 +26,14 @@ void TfrmPrincipal::layoutChildren()
     // a line of its own below them, the whole width).
     const int larguraRelogio = lblRelogio->fontMetrics().horizontalAdvance(QStringLiteral("00:00")) + 8;
     const int relogio = lblRelogio->isVisibleTo(this) ? larguraRelogio + 16 : 0;
-    lblRelogio->setGeometry(std::max(0, w - 20 - larguraRelogio), 18, larguraRelogio, 45);
-    lblInfo->setGeometry(std::max(0, w - 330 - relogio), 18, 310, 45);
+    lblRelogio->setGeometry(std::max(0, w - 20 - larguraRelogio), desenho::kTopoRotulos, larguraRelogio,
+                            desenho::kAlturaTitulos);
+    lblInfo->setGeometry(std::max(0, w - 330 - relogio), desenho::kTopoRotulos, 310, desenho::kAlturaTitulos);
     const int margem = 330 + relogio;
     if (!FPrinc.Distante())
-        lblTItulo->setGeometry(margem, 18, std::max(0, w - 2 * margem), 45);
+        lblTItulo->setGeometry(margem, desenho::kTopoRotulos, std::max(0, w - 2 * margem), desenho::kAlturaTitulos);
     else if (t.tituloAbaixo)
-        lblTItulo->setGeometry(20, 83, std::max(0, w - 40), t.linhaTitulo);
+        lblTItulo->setGeometry(20, desenho::kAlturaTopo, std::max(0, w - 40), t.linhaTitulo);
     else
         lblTItulo->setGeometry(margem, (t.altura - t.linhaTitulo) / 2, std::max(0, w - 2 * margem), t.linhaTitulo);
     if ((t.fonteMudou || (FPrinc.Distante() && lblTItulo->width() != t.larguraAntes)) && !FTitulo.isEmpty())
@@ -70,7 +72,8 @@ TfrmPrincipal::Topo TfrmPrincipal::topo()
         return t;
     t.linhaTitulo = QFontMetrics(fonte).height() + 8;
     t.tituloAbaixo = width() < height();
-    t.altura = t.tituloAbaixo ? 83 + t.linhaTitulo : std::max(83, t.linhaTitulo + 10);
+    t.altura = t.tituloAbaixo ? desenho::kAlturaTopo + t.linhaTitulo
+                             : std::max(desenho::kAlturaTopo, t.linhaTitulo + 10);
     return t;
 }
 

@@ -1,6 +1,7 @@
 #include "display/TfrmRelatorio.h"
 
 #include "app/ErrorReport.h"
+#include "display/Desenho.h"
 #include "display/Screen.h"
 #include "display/TfrmFuncionarioSetorSimplificado.h"
 
@@ -15,7 +16,7 @@
 TGradiente::TGradiente(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("BarraTitulo"));
-    setCores(storedColor(14597308), storedColor(12615808));
+    setCores(storedColor(desenho::kTitulosInicio), storedColor(desenho::kTitulosFim));
 }
 
 void TGradiente::setCores(const QColor& inicio, const QColor& fim)
@@ -43,7 +44,7 @@ TfrmRelatorio::TfrmRelatorio(bool simplificado, int tempoTroca, QWidget* parent,
     : QWidget(parent), FSimplificado(simplificado), FTendencia(comTendencia)
 {
     setObjectName(QStringLiteral("frmRelatorio"));
-    setFill(this, storedColor(13421772));
+    setFill(this, storedColor(desenho::kCinza));
 
     const float f = displayScaleFactor();
 
@@ -69,7 +70,7 @@ TfrmRelatorio::TfrmRelatorio(bool simplificado, int tempoTroca, QWidget* parent,
                                                         int(std::lround(40 * escalaDistante())))
                                         : fontPt(QStringLiteral("Georgia"), scaled(24, f), false);
     if (distante)
-        FAlturaTitulos = std::max(45, QFontMetrics(fonteTitulos).height() + 10);
+        FAlturaTitulos = std::max(desenho::kAlturaTitulos, QFontMetrics(fonteTitulos).height() + 10);
     auto heading = [&](const char* name, const QString& text, int left) {
         auto* label = new QLabel(text, BarraTitulo);
         label->setObjectName(QString::fromLatin1(name));
@@ -105,7 +106,7 @@ TfrmRelatorio::TfrmRelatorio(bool simplificado, int tempoTroca, QWidget* parent,
 
     panelFuncionarios = new QWidget(this);
     panelFuncionarios->setObjectName(QStringLiteral("panelFuncionarios"));
-    setFill(panelFuncionarios, storedColor(13421772));
+    setFill(panelFuncionarios, storedColor(desenho::kCinza));
     for (int i = 0; i < FuncionariosPorPagina(); ++i) {
         TfrmfuncionarioSetorBase* row = new TfrmFuncionarioSetorSimplificado(panelFuncionarios, simplificado, distante);
         row->setObjectName(QStringLiteral("linha%1").arg(i));

@@ -2,6 +2,7 @@
 
 #include "app/PaginasRotacao.h"
 #include "display/Colunas.h"
+#include "display/Desenho.h"
 #include "display/GraficoTendencia.h"
 #include "display/TFuncionario.h"
 
@@ -111,7 +112,7 @@ private:
 
     bool FSimplificado;
     bool FTendencia;
-    int FAlturaTitulos = 45; // the heading bar's height
+    int FAlturaTitulos = desenho::kAlturaTitulos; // the heading bar's height
     std::vector<std::unique_ptr<TFuncionario>> FFuncionarios;
     std::unique_ptr<TFuncionario> FFuncionarioSetor;
     int FPagina = 0;

@@ -1,6 +1,7 @@
 #include "display/TfrmResumo.h"
 
 #include "display/Colunas.h"
+#include "display/Desenho.h"
 #include "display/Rotacao.h"
 #include "display/Screen.h"
 #include "display/TfrmFuncionarioSetorSimplificado.h"
@@ -15,7 +16,7 @@ TfrmResumo::TfrmResumo(int tempoTroca, std::optional<double> meta, QWidget* pare
     : QWidget(parent), meta_(meta)
 {
     setObjectName(QStringLiteral("frmResumo"));
-    setFill(this, storedColor(13421772));
+    setFill(this, storedColor(desenho::kCinza));
     trocaPagina = new QTimer(this);
     trocaPagina->setSingleShot(true);
     trocaPagina->setInterval(std::max(0, tempoTroca));
@@ -24,7 +25,7 @@ TfrmResumo::TfrmResumo(int tempoTroca, std::optional<double> meta, QWidget* pare
             onFim();
     });
     barra_ = new TGradiente(this);
-    barra_->setCores(storedColor(14597308), storedColor(12615808));
+    barra_->setCores(storedColor(desenho::kTitulosInicio), storedColor(desenho::kTitulosFim));
     auto heading = [&](const QString& texto) {
         auto* l = new QLabel(texto, barra_);
         l->setAlignment(Qt::AlignCenter);
@@ -36,7 +37,7 @@ TfrmResumo::TfrmResumo(int tempoTroca, std::optional<double> meta, QWidget* pare
     for (int i = 0; i < linhas; ++i) {
         Linha l;
         l.fundo = new QWidget(this);
-        setFill(l.fundo, i % 2 == 0 ? storedColor(14869218) : storedColor(13421772));
+        setFill(l.fundo, i % 2 == 0 ? storedColor(desenho::kCinzaClaro) : storedColor(desenho::kCinza));
         auto label = [&](Qt::Alignment a) {
             auto* t = new QLabel(l.fundo);
             t->setTextFormat(Qt::PlainText);
@@ -108,12 +109,12 @@ void TfrmResumo::dispor()
     const float f = displayScaleFactor();
     const Colunas& c = colunas(true);
     const int w = width();
-    barra_->setGeometry(0, 0, w, 45);
+    barra_->setGeometry(0, 0, w, desenho::kAlturaTitulos);
     for (QLabel* h : {lblDiario_, lblMensal_})
         h->setFont(fontPt(QStringLiteral("Georgia"), scaled(24, f), false));
-    lblDiario_->setGeometry(scaled(c.xDiario, f), 0, scaledSize(c.largura, f), 45);
-    lblMensal_->setGeometry(scaled(c.xMensal, f), 0, scaledSize(c.largura, f), 45);
-    const int h = std::max(1, (height() - 45) / linhas);
+    lblDiario_->setGeometry(scaled(c.xDiario, f), 0, scaledSize(c.largura, f), desenho::kAlturaTitulos);
+    lblMensal_->setGeometry(scaled(c.xMensal, f), 0, scaledSize(c.largura, f), desenho::kAlturaTitulos);
+    const int h = std::max(1, (height() - desenho::kAlturaTitulos) / linhas);
     QFont figura(QStringLiteral("Arial"));
     figura.setBold(true);
     figura.setPixelSize(std::max(8, h * 3 / 4));
@@ -134,7 +135,7 @@ void TfrmResumo::dispor()
         nome.setPixelSize(std::max(8, std::min(h / 2, figura.pixelSize() * 2 / 3)));
     for (int i = 0; i < linhas; ++i) {
         Linha& l = linhas_[size_t(i)];
-        l.fundo->setGeometry(0, 45 + i * h, w, h);
+        l.fundo->setGeometry(0, desenho::kAlturaTitulos + i * h, w, h);
         l.nome->setFont(nome);
         l.nome->setProperty("tolvaneoBasePixelSize", nome.pixelSize()); // fitted from this size
         const int xNome = scaled(c.xNome, f) / 2;

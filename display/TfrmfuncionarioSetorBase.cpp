@@ -1,6 +1,7 @@
 #include "display/TfrmfuncionarioSetorBase.h"
 
 #include "display/Colunas.h"
+#include "display/Desenho.h"
 #include "display/Screen.h"
 #include "display/TFuncionario.h"
 
@@ -10,7 +11,7 @@
 TfrmfuncionarioSetorBase::TfrmfuncionarioSetorBase(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("frmfuncionarioSetorBase"));
-    setBackground(storedColor(13421772));
+    setBackground(storedColor(desenho::kCinza));
     resize(1400, 273);
 
     // A 1-px black outline around a white fill, 2 px high: a black line.
@@ -65,7 +66,7 @@ void TfrmfuncionarioSetorBase::setIndex(int i)
 {
     FIndex = i;
     FPar = i % 2 == 0;
-    setBackground(FPar ? storedColor(14869218) : storedColor(13421772));
+    setBackground(FPar ? storedColor(desenho::kCinzaClaro) : storedColor(desenho::kCinza));
 }
 
 int TfrmfuncionarioSetorBase::larguraNome() const

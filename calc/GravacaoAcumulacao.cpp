@@ -1,0 +1,155 @@
+// The run's accumulation: the shift rows taken in, the standard-time rows
+// summed by day, sector and employee, and the summaries written to the
+// working tables.
+#include "calc/TdmMarvessa.h"
+#include "data/DayNumber.h"
+#include "data/Platform.h"
+
+#include <algorithm>
+#include <vector>
+
+void TdmMarvessa::IniciarAcumulacao()
+{
+    // The shift rows, each read once: the first of a day, sector and employee
+    // in the statement's order (a find on the table's index gives the same
+    // one), damaged rows left out.
+    FRun->acumulacao = std::make_unique<AcumulacaoTempos>(
+        daynum::datePart(FPeriodoProducao->DataIni()), FPeriodoProducao->DataFim(),
+        regra::Agora::de(platform::clock().now()), FExpedienteProducaoPorFunc);
+    AcumulacaoTempos& a = *FRun->acumulacao;
+    const double diaLeitura = FDataLeitura > 0 ? daynum::datePart(FDataLeitura) : -1;
+    FShiftFields.reset(); // the table's fields are made anew by the opening
+    cdsProdExped.close();
+    sqlProdExped.close();
+    sqlProdExped.sql() = sourcesql::prodExped(filtrosFonte());
+    setPeriodParams(sqlProdExped);
+    cdsProdExped.openEach([&] {
+        if (ExpedienteDanificado())
+            return;
+        const ShiftFields& pe = shiftFields();
+        a.adicionarTurno(ChaveLinha{pe.data->asDateTime(), pe.setor->asString(), pe.funcionario->asString()},
+                         [&] { return turno(pe); });
+        if (pe.data->asDateTime() == diaLeitura && pe.qtde->asInteger() > 0)
+            marcarPresente(pe.setor->asString(), FExpedienteProducaoPorFunc ? pe.funcionario->asString() : QString());
+    });
+    cdsProdExped.close();
+}
+
+LinhaTempo TdmMarvessa::comoNaTabela(LinhaTempo l) const
+{
+    auto cortar = [](QString& texto, const WorkField* f) { texto = cortarTexto(std::move(texto), f->size()); };
+    cortar(l.chave.setor, cdsTempoSetorSETOR);
+    cortar(l.chave.funcionario, cdsTempoSetorFUNCIONARIO);
+    cortar(l.nomeSetor, cdsTempoSetorNOME_SETOR);
+    cortar(l.nomeFuncionario, cdsTempoSetorNOME_FUNCIONARIO);
+    return l;
+}
+
+WorkTable& TdmMarvessa::TabelaTempoSetor()
+{
+    if (!FTemposNaTabela && !FTempos.empty()) {
+        esvaziar(cdsTempoSetor);
+        for (const LinhaTempo& l : FTempos)
+            gravarLinha(l);
+        FTemposNaTabela = true;
+        cdsTempoSetor.first();
+    }
+    return cdsTempoSetor;
+}
+
+void TdmMarvessa::PercorrerTempoSetor(const std::function<void(const WorkTable&)>& cadaLinha)
+{
+    if (FTemposNaTabela || FTempos.empty()) {
+        if (!cdsTempoSetor.active())
+            return;
+        for (cdsTempoSetor.first(); !cdsTempoSetor.eof(); cdsTempoSetor.next())
+            cadaLinha(cdsTempoSetor);
+        return;
+    }
+    // The table holds each row alone while it is shown, and is left empty.
+    for (const LinhaTempo& l : FTempos) {
+        esvaziar(cdsTempoSetor);
+        gravarLinha(l);
+        cadaLinha(cdsTempoSetor);
+    }
+    esvaziar(cdsTempoSetor);
+}
+
+void TdmMarvessa::gravarLinha(const LinhaTempo& l)
+{
+    cdsTempoSetor.append();
+    cdsTempoSetorDATA->setAsDateTime(l.chave.data);
+    cdsTempoSetorSETOR->setAsString(l.chave.setor);
+    cdsTempoSetorNOME_SETOR->setAsString(l.nomeSetor);
+    cdsTempoSetorORDEM_SETOR->setAsInteger(l.ordem);
+    cdsTempoSetorFUNCIONARIO->setAsString(l.chave.funcionario);
+    cdsTempoSetorNOME_FUNCIONARIO->setAsString(l.nomeFuncionario);
+    gravarSoma(l.soma);
+    if (l.percEficiencia)
+        cdsTempoSetorPERC_EFICIENCIA->setAsFloat(*l.percEficiencia);
+    cdsTempoSetor.post();
+}
+
+void TdmMarvessa::gravarSoma(const regra::Soma& s)
+{
+    cdsTempoSetorQTDE_FICHAS->setAsInteger(s.qtdeFichas);
+    if (s.temTempoTot)
+        cdsTempoSetorTEMPO_TOT->setAsFloat(s.tempoTot);
+    if (s.temTempoTotHe)
+        cdsTempoSetorTEMPO_TOT_HE->setAsFloat(s.tempoTotHe);
+    cdsTempoSetorMINUTOS_EXPEDIENTE->setAsInteger(s.minutosExpediente);
+    cdsTempoSetorMINUTOS_EXTRAS->setAsInteger(s.minutosExtras);
+    cdsTempoSetorMINUTOS_INATIVO->setAsInteger(s.minutosInativo);
+    cdsTempoSetorQTDE_FUNCIONARIOS->setAsInteger(s.qtdeFuncionarios);
+    cdsTempoSetorQTDE_FUNCIONARIOS_HE->setAsInteger(s.qtdeFuncionariosHe);
+}
+
+void TdmMarvessa::GravarAcumulacao(bool completa)
+{
+    if (!acumulacao())
+        return;
+    // Only the rows are kept: the shift rows and the lookups go first.
+    std::vector<LinhaTempo> linhas = FRun->acumulacao->tomarLinhas();
+    FRun->acumulacao.reset();
+    devolverMemoriaLivre();
+    FTempos.clear();
+    FTemposNaTabela = false;
+    if (completa) {
+        // Rows in the order of their first record, each with its stage for
+        // the days a refresh run takes from this run.
+        FTempos = std::move(linhas);
+        for (LinhaTempo& l : FTempos)
+            l = comoNaTabela(std::move(l));
+        return;
+    }
+
+    // A refresh run: the reading day's rows stand, among the earlier days'
+    // rows, where a full run on the same records puts them. A source lists
+    // the reading day's records in the order it lists them within the whole
+    // period, so rows the full run had keep their place; a row it did not
+    // have comes after the earlier rows of its stage (its records are the
+    // newest), after those of the day before it.
+    std::vector<std::pair<qsizetype, size_t>> ordem; // anchor, row of the run
+    ordem.reserve(linhas.size());
+    for (size_t i = 0; i < linhas.size(); ++i) {
+        const LinhaTempo& l = linhas[i];
+        auto it = FBaseAncoras.constFind(l.chave);
+        const qsizetype ancora =
+            it != FBaseAncoras.cend() ? it.value() : FBaseFimEstagio[std::clamp(l.estagio, 0, 2)];
+        ordem.emplace_back(ancora, i);
+    }
+    std::stable_sort(ordem.begin(), ordem.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+
+    FTempos.reserve(FBase.size() + linhas.size());
+    auto gravar = [&](size_t i) { FTempos.push_back(comoNaTabela(std::move(linhas[i]))); };
+    size_t j = 0;
+    for (size_t i = 0; i < FBase.size(); ++i) {
+        for (; j < ordem.size() && ordem[j].first <= qsizetype(i); ++j)
+            gravar(ordem[j].second);
+        FTempos.push_back(std::move(FBase[i]));
+    }
+    FBase.clear();
+    for (; j < ordem.size(); ++j)
+        gravar(ordem[j].second);
+}
