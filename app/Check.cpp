@@ -107,100 +107,6 @@ QString legivel(const QString& texto)
     return out;
 }
 
-struct EmUso {
-    QString valor, motivo;
-    bool aviso = true; // false: the same value, shown as it is read
-};
-
-// The value the program uses for a setting written as `escrito`, when it is
-// not what was written.
-std::optional<EmUso> valorEmUso(Ajuste id, const QString& escrito, const TdmPrinc& dm)
-{
-    const auto n = parseIniInteger(escrito);
-    const QString naoNumero = QStringLiteral("não é um número inteiro");
-    // What a setting that is not a number reads as: its default.
-    const QString padrao = QStringLiteral("%1 (padrão)").arg(QString::fromUtf8(configuracao(id).padrao));
-    if (id == Ajuste::Simplificado) {
-        if (escrito == QLatin1String("S") || escrito == QLatin1String("N"))
-            return std::nullopt;
-        return EmUso{dm.Simplificado() ? QStringLiteral("S") : QStringLiteral("N (layout completo)"),
-                     QStringLiteral("só \"S\" escolhe o layout simplificado")};
-    }
-    if (id == Ajuste::Meta) {
-        if (escrito.trimmed().isEmpty() || lerMeta(escrito))
-            return std::nullopt;
-        return EmUso{QStringLiteral("nenhuma (sem cores)"), QStringLiteral("não é um percentual acima de 0")};
-    }
-    // The switches: only "S" turns one on.
-    const bool resumo = id == Ajuste::Resumo, relogio = id == Ajuste::Relogio, tendencia = id == Ajuste::Tendencia,
-               distante = id == Ajuste::Distante;
-    if (resumo || relogio || tendencia || distante) {
-        if (escrito == QLatin1String("S") || escrito == QLatin1String("N"))
-            return std::nullopt;
-        return resumo     ? EmUso{QStringLiteral("N (sem visão geral)"), QStringLiteral("só \"S\" liga a visão geral")}
-               : relogio  ? EmUso{QStringLiteral("N (sem relógio)"), QStringLiteral("só \"S\" liga o relógio")}
-               : distante ? EmUso{QStringLiteral("N (páginas como projetadas)"),
-                                  QStringLiteral("só \"S\" liga as páginas para ler de longe")}
-                          : EmUso{QStringLiteral("N (sem barras)"), QStringLiteral("só \"S\" liga as barras dos 31 dias")};
-    }
-    if (id == Ajuste::TempoTroca) {
-        if (!n)
-            return EmUso{padrao, naoNumero};
-        if (*n <= 0)
-            return EmUso{QStringLiteral("%1: as páginas não mudam").arg(*n), QStringLiteral("zero ou negativo")};
-        if (qint64(*n) * 1000 > std::numeric_limits<std::int32_t>::max())
-            return EmUso{QStringLiteral("as páginas não mudam"), QStringLiteral("mais de 2147483 segundos")};
-        if (QString::number(*n) != escrito)
-            return EmUso{QString::number(*n), QStringLiteral("segundos")};
-        return std::nullopt;
-    }
-    if (id == Ajuste::AgruparFuncionario) {
-        if (!n)
-            return EmUso{padrao, naoNumero};
-        return std::nullopt;
-    }
-    if (id == Ajuste::MinutosCompleto) {
-        if (!n)
-            return EmUso{padrao, naoNumero};
-        if (const int minimo = *configuracao(id).minimo; *n < minimo)
-            return EmUso{QString::number(minimo), QStringLiteral("negativo: toda execução é completa")};
-        return std::nullopt;
-    }
-    if (id == Ajuste::ConsultasParalelas) {
-        const QString t = escrito.trimmed().toUpper();
-        if (t == QLatin1String("S") || t == QLatin1String("N") || t == QLatin1String("1"))
-            return std::nullopt;
-        return EmUso{QStringLiteral("S (lado a lado)"), QStringLiteral("só \"N\" ou \"1\" lê uma consulta de cada vez")};
-    }
-    if (id == Ajuste::Chave) {
-        if (!n)
-            return EmUso{padrao, naoNumero};
-        return std::nullopt;
-    }
-    if (id == Ajuste::Setores) {
-        const QString emUso = QString(dm.Setores()).remove(QLatin1Char('\'')).replace(QLatin1Char(','), QStringLiteral(","));
-        QString normalizado = splitCommaText(QString(escrito).replace(QChar(0), QLatin1Char(' '))).join(QLatin1Char(','));
-        if (emUso == normalizado)
-            return std::nullopt;
-        return EmUso{emUso.isEmpty() ? QStringLiteral("nenhum") : emUso,
-                     escrito.contains(QChar(0)) ? QStringLiteral("um caractere NUL termina a lista")
-                                                : QStringLiteral("como a lista é lida")};
-    }
-    if (id == Ajuste::DataBase) {
-        if (!dm.DataFixa())
-            return std::nullopt; // warned about below
-        const QDateTime lido = daynum::toDateTime(dm.DataIndicador());
-        // A short date is shown as read (day first without a locale): the
-        // same value, no warning.
-        if (QRegularExpression(QStringLiteral("^\\s*\\d{4}")).match(escrito).hasMatch())
-            return std::nullopt;
-        return EmUso{QLocale(QLocale::Portuguese, QLocale::Brazil).toString(lido.date(), QStringLiteral("d 'de' MMMM 'de' yyyy")) +
-                         (lido.time() != QTime(0, 0) ? lido.time().toString(QStringLiteral(", HH:mm")) : QString()),
-                     QStringLiteral("como a data é lida"), false};
-    }
-    return std::nullopt;
-}
-
 // The date columns the statements (the production ones and the shift rows')
 // select the period by, and whether an index starts with each: without one,
 // a refresh of the day reads the whole table.
@@ -307,7 +213,7 @@ int verificarConfiguracoes(QTextStream& texto)
         out << "  " << key.leftJustified(20) << " = " << legivel(shown).leftJustified(30)
             << (v ? "  (arquivo)" : "  (padrão)");
         if (v && carregado) {
-            if (const auto uso = valorEmUso(id, *v, dm)) {
+            if (const auto uso = valorEmUso(s, *v, dm.Valores())) {
                 out << "  → " << legivel(uso->valor) << ": " << uso->motivo;
                 if (uso->aviso)
                     avisos << QStringLiteral("\"%1\" (%2): o valor em uso é %3 (%4).")

@@ -1,11 +1,19 @@
 #include "app/Configuracoes.h"
 
+#include "app/RegionalDate.h"
+#include "data/DayNumber.h"
 #include "data/Platform.h"
+#include "data/TextLists.h"
 
+#include <QDateTime>
 #include <QFileInfo>
+#include <QLocale>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <stdexcept>
 
 #ifndef TOLVANEO_VERSION
@@ -14,37 +22,155 @@
 
 namespace {
 
+// How the settings that are more than a switch, a whole number or a text
+// are read, and what --check says of them.
+
+ValorAjuste lerDia(const IniFile& ini, const Configuracao& c)
+{
+    return parseRegionalDateTime(lerTexto(ini, c), environmentTimeLocale());
+}
+
+std::optional<EmUso> diaEmUso(const QString& escrito, const ValoresAjuste& lidos)
+{
+    const std::optional<double>& dia = lidos.valor<std::optional<double>>(Ajuste::DataBase);
+    if (!dia)
+        return std::nullopt; // --check warns of it by itself
+    // A date written year first is shown as read: the same value, no word.
+    if (QRegularExpression(QStringLiteral("^\\s*\\d{4}")).match(escrito).hasMatch())
+        return std::nullopt;
+    const QDateTime lido = daynum::toDateTime(*dia);
+    return EmUso{QLocale(QLocale::Portuguese, QLocale::Brazil).toString(lido.date(), QStringLiteral("d 'de' MMMM 'de' yyyy")) +
+                     (lido.time() != QTime(0, 0) ? lido.time().toString(QStringLiteral(", HH:mm")) : QString()),
+                 QStringLiteral("como a data é lida"), false};
+}
+
+// Seconds to milliseconds; an interval beyond the 32-bit range is held at
+// its largest value.
+ValorAjuste lerTempoTroca(const IniFile& ini, const Configuracao& c)
+{
+    const qint64 ms = qint64(lerInteiro(ini, c.id)) * 1000;
+    return int(std::clamp<qint64>(ms, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+}
+
+std::optional<EmUso> tempoTrocaEmUso(const QString& escrito, const ValoresAjuste&)
+{
+    const auto n = parseIniInteger(escrito);
+    if (!n)
+        return EmUso{QStringLiteral("%1 (padrão)").arg(QString::fromUtf8(configuracao(Ajuste::TempoTroca).padrao)),
+                     QStringLiteral("não é um número inteiro")};
+    if (*n <= 0)
+        return EmUso{QStringLiteral("%1: as páginas não mudam").arg(*n), QStringLiteral("zero ou negativo")};
+    if (qint64(*n) * 1000 > std::numeric_limits<std::int32_t>::max())
+        return EmUso{QStringLiteral("as páginas não mudam"), QStringLiteral("mais de 2147483 segundos")};
+    if (QString::number(*n) != escrito)
+        return EmUso{QString::number(*n), QStringLiteral("segundos")};
+    return std::nullopt;
+}
+
+ValorAjuste lerPorFuncionario(const IniFile& ini, const Configuracao& c)
+{
+    return lerInteiro(ini, c.id) != 0;
+}
+
+// The sector list, each code quoted: '01','02'.
+ValorAjuste lerSetores(const IniFile& ini, const Configuracao& c)
+{
+    return quoteSqlList(splitCommaText(lerTexto(ini, c)));
+}
+
+std::optional<EmUso> setoresEmUso(const QString& escrito, const ValoresAjuste& lidos)
+{
+    const QString emUso = QString(lidos.valor<QString>(Ajuste::Setores)).remove(QLatin1Char('\''));
+    const QString normalizado = splitCommaText(QString(escrito).replace(QChar(0), QLatin1Char(' '))).join(QLatin1Char(','));
+    if (emUso == normalizado)
+        return std::nullopt;
+    return EmUso{emUso.isEmpty() ? QStringLiteral("nenhum") : emUso,
+                 escrito.contains(QChar(0)) ? QStringLiteral("um caractere NUL termina a lista")
+                                            : QStringLiteral("como a lista é lida")};
+}
+
+std::optional<EmUso> minutosCompletoEmUso(const QString& escrito, const ValoresAjuste&)
+{
+    const auto n = parseIniInteger(escrito);
+    const Configuracao& c = configuracao(Ajuste::MinutosCompleto);
+    if (!n)
+        return EmUso{QStringLiteral("%1 (padrão)").arg(QString::fromUtf8(c.padrao)), QStringLiteral("não é um número inteiro")};
+    if (*n < *c.minimo)
+        return EmUso{QString::number(*c.minimo), QStringLiteral("negativo: toda execução é completa")};
+    return std::nullopt;
+}
+
+ValorAjuste lerMetaAjuste(const IniFile& ini, const Configuracao& c)
+{
+    return lerMeta(lerTexto(ini, c));
+}
+
+std::optional<EmUso> metaEmUso(const QString& escrito, const ValoresAjuste&)
+{
+    if (escrito.trimmed().isEmpty() || lerMeta(escrito))
+        return std::nullopt;
+    return EmUso{QStringLiteral("nenhuma (sem cores)"), QStringLiteral("não é um percentual acima de 0")};
+}
+
+ValorAjuste lerContato(const IniFile& ini, const Configuracao& c)
+{
+    return lerTexto(ini, c).simplified();
+}
+
+ValorAjuste lerConsultasParalelasAjuste(const IniFile& ini, const Configuracao& c)
+{
+    return lerConsultasParalelas(lerTexto(ini, c));
+}
+
+std::optional<EmUso> consultasParalelasEmUso(const QString& escrito, const ValoresAjuste&)
+{
+    const QString t = escrito.trimmed().toUpper();
+    if (t == QLatin1String("S") || t == QLatin1String("N") || t == QLatin1String("1"))
+        return std::nullopt;
+    return EmUso{QStringLiteral("S (lado a lado)"), QStringLiteral("só \"N\" ou \"1\" lê uma consulta de cada vez")};
+}
+
 const Configuracao kConfiguracoes[] = {
     {Ajuste::DataBase, "Tolvaneo", "DataBase", "", "o dia de cada execução", Leitura::Data, ParteRecarga::Execucao,
-     "Dia de leitura (data curta regional ou AAAA-MM-DD); sem ele cada execução lê o dia corrente."},
+     "Dia de leitura (data curta regional ou AAAA-MM-DD); sem ele cada execução lê o dia corrente.", {}, lerDia,
+     diaEmUso},
     {Ajuste::Simplificado, "Tolvaneo", "Simplificado", "N", nullptr, Leitura::SimNao, ParteRecarga::Tela,
-     "S: layout simplificado, com os números do próprio setor; outro valor: layout completo."},
+     "S: layout simplificado, com os números do próprio setor; outro valor: layout completo.", {}, nullptr, nullptr,
+     "layout completo", "escolhe o layout simplificado", true},
     {Ajuste::TempoTroca, "Tolvaneo", "TempoTroca", "5", nullptr, Leitura::Inteiro, ParteRecarga::Tela,
-     "Segundos que cada página fica na tela; 0 ou negativo: as páginas não mudam."},
+     "Segundos que cada página fica na tela; 0 ou negativo: as páginas não mudam.", {}, lerTempoTroca,
+     tempoTrocaEmUso, nullptr, nullptr, true},
     {Ajuste::Funcionarios, "Tolvaneo", "Funcionarios", "", nullptr, Leitura::Texto, ParteRecarga::Execucao,
-     "Texto que continua o filtro de funcionários de cada setor; o programa fecha o último parêntese."},
+     "Texto que continua o filtro de funcionários de cada setor; o programa fecha o último parêntese.", {}, nullptr,
+     nullptr, nullptr, nullptr, true},
     {Ajuste::AgruparFuncionario, "Tolvaneo", "AgruparFuncionario", "1", nullptr, Leitura::Inteiro, ParteRecarga::Execucao,
-     "0: o expediente é lançado por setor; outro valor: por funcionário."},
-    {Ajuste::Setores, "Tolvaneo", "Setores", "", nullptr, Leitura::Lista, ParteRecarga::Execucao, "Os setores a mostrar, por código, em ordem."},
+     "0: o expediente é lançado por setor; outro valor: por funcionário.", {}, lerPorFuncionario},
+    {Ajuste::Setores, "Tolvaneo", "Setores", "", nullptr, Leitura::Lista, ParteRecarga::Execucao,
+     "Os setores a mostrar, por código, em ordem.", {}, lerSetores, setoresEmUso, nullptr, nullptr, true},
     {Ajuste::MinutosCompleto, "Tolvaneo", "MinutosCompleto", "30", nullptr, Leitura::Inteiro, ParteRecarga::Execucao,
-     "Minutos entre execuções completas (31 dias); entre elas só o dia de leitura. 0: toda execução é completa.", 0},
+     "Minutos entre execuções completas (31 dias); entre elas só o dia de leitura. 0: toda execução é completa.", 0,
+     nullptr, minutosCompletoEmUso},
     {Ajuste::Resumo, "Tolvaneo", "Resumo", "N", nullptr, Leitura::SimNao, ParteRecarga::Tela,
      "S: cada rotação começa com a visão geral de todos os setores com números, 12 por página; ela volta "
-     "entre os setores a cada 10 minutos, no máximo, de páginas de setor."},
+     "entre os setores a cada 10 minutos, no máximo, de páginas de setor.", {}, nullptr, nullptr, "sem visão geral",
+     "liga a visão geral", true},
     {Ajuste::Relogio, "Tolvaneo", "Relogio", "N", nullptr, Leitura::SimNao, ParteRecarga::Tela,
-     "S: a hora do dia (hh:mm) na barra do topo, atualizada a cada minuto: uma tela parada se mostra."},
+     "S: a hora do dia (hh:mm) na barra do topo, atualizada a cada minuto: uma tela parada se mostra.", {}, nullptr,
+     nullptr, "sem relógio", "liga o relógio", true},
     {Ajuste::Meta, "Tolvaneo", "Meta", "", "nenhuma", Leitura::Texto, ParteRecarga::Tela,
      "Percentual alvo: cada percentual da tela numa cor com uma marca (▲ na meta ou acima, ► até 10 pontos abaixo, "
-     "▼ mais abaixo); sem ele, sem cores."},
+     "▼ mais abaixo); sem ele, sem cores.", {}, lerMetaAjuste, metaEmUso, nullptr, nullptr, true},
     {Ajuste::Tendencia, "Tolvaneo", "Tendencia", "N", nullptr, Leitura::SimNao, ParteRecarga::Tela,
      "S: em cada página de setor, uma barra por dia dos 31 dias com a eficiência do setor naquele dia (o dia de "
-     "leitura marcado); na visão geral, uma faixa pequena de 31 barras por setor."},
+     "leitura marcado); na visão geral, uma faixa pequena de 31 barras por setor.", {}, nullptr, nullptr,
+     "sem barras", "liga as barras dos 31 dias", true},
     {Ajuste::Distante, "Tolvaneo", "Distante", "N", nullptr, Leitura::SimNao, ParteRecarga::Tela,
      "S: páginas para ler de longe: o código e o nome do setor em maiúsculas, grandes, no topo; os títulos das "
-     "colunas maiores; numa tela em pé, os percentuais maiores."},
+     "colunas maiores; numa tela em pé, os percentuais maiores.", {}, nullptr, nullptr, "páginas como projetadas",
+     "liga as páginas para ler de longe", true},
     {Ajuste::Contato, "Tolvaneo", "Contato", "", "ninguém", Leitura::Texto, ParteRecarga::Tela,
      "Quem chamar quando a tela pede uma pessoa (erro de configuração, senha, permissão), por exemplo "
-     "\"TI — ramal 214\"."},
+     "\"TI — ramal 214\".", {}, lerContato, nullptr, nullptr, nullptr, true},
     {Ajuste::DB, "Paths", "DB", "", nullptr, Leitura::Texto, ParteRecarga::Conexao,
      "O banco de produção: servidor:caminho, ou um arquivo neste PC (motor embutido)."},
     {Ajuste::ACESSO, "Paths", "ACESSO", "", nullptr, Leitura::Texto, ParteRecarga::Execucao, "Banco de acesso (mantido por compatibilidade, não é aberto)."},
@@ -57,7 +183,7 @@ const Configuracao kConfiguracoes[] = {
     {Ajuste::ConsultasParalelas, "Banco", "ConsultasParalelas", "S", nullptr, Leitura::Texto, ParteRecarga::Execucao,
      "S: as três consultas de produção correm lado a lado, cada uma na sua conexão: o servidor usa até três "
      "núcleos por menos tempo, com o mesmo trabalho no total. N ou 1: uma de cada vez, numa conexão só (um "
-     "servidor ocupado)."},
+     "servidor ocupado).", {}, lerConsultasParalelasAjuste, consultasParalelasEmUso},
 };
 
 } // namespace
@@ -115,8 +241,48 @@ QString nome(Ajuste id)
 
 QString lerTexto(const IniFile& ini, Ajuste id)
 {
-    const Configuracao& c = configuracao(id);
+    return lerTexto(ini, configuracao(id));
+}
+
+QString lerTexto(const IniFile& ini, const Configuracao& c)
+{
     return ini.readString(QString::fromLatin1(c.secao), QString::fromLatin1(c.chave), QString::fromUtf8(c.padrao));
+}
+
+ValoresAjuste::ValoresAjuste() : ValoresAjuste(lerValores(IniFile())) {}
+
+ValoresAjuste::ValoresAjuste(Vazios) : valores_(configuracoes().size()) {}
+
+ValoresAjuste lerValores(const IniFile& ini)
+{
+    ValoresAjuste v(ValoresAjuste::Vazios{});
+    for (const Configuracao& c : configuracoes()) {
+        if (c.ler)
+            v.definir(c.id, c.ler(ini, c));
+        else if (c.leitura == Leitura::SimNao)
+            v.definir(c.id, lerTexto(ini, c) == QLatin1String("S"));
+        else if (c.leitura == Leitura::Inteiro)
+            v.definir(c.id, lerInteiro(ini, c.id));
+        else
+            v.definir(c.id, lerTexto(ini, c));
+    }
+    return v;
+}
+
+std::optional<EmUso> valorEmUso(const Configuracao& c, const QString& escrito, const ValoresAjuste& lidos)
+{
+    if (c.emUso)
+        return c.emUso(escrito, lidos);
+    if (c.leitura == Leitura::SimNao) {
+        // Only "S" turns a switch on.
+        if (escrito == QLatin1String("S") || escrito == QLatin1String("N"))
+            return std::nullopt;
+        return EmUso{QStringLiteral("N (%1)").arg(QString::fromUtf8(c.desligado)),
+                     QStringLiteral("só \"S\" %1").arg(QString::fromUtf8(c.ligar))};
+    }
+    if (c.leitura == Leitura::Inteiro && !parseIniInteger(escrito))
+        return EmUso{QStringLiteral("%1 (padrão)").arg(QString::fromUtf8(c.padrao)), QStringLiteral("não é um número inteiro")};
+    return std::nullopt;
 }
 
 int lerInteiro(const IniFile& ini, Ajuste id)

@@ -6,6 +6,8 @@
 
 #include <optional>
 #include <span>
+#include <variant>
+#include <vector>
 
 // The settings file, in the application folder.
 inline constexpr char kArquivoConfiguracoes[] = "Marvessa.ini";
@@ -61,6 +63,35 @@ enum class Ajuste {
     ConsultasParalelas,
 };
 
+// A setting's value as the program uses it: a switch, a whole number, a
+// text, or a number that may be missing (the target, the reading day).
+using ValorAjuste = std::variant<bool, int, QString, std::optional<double>>;
+
+// Every setting's value in use, by its id.
+class ValoresAjuste {
+public:
+    // Each setting's value as a file without it gives it.
+    ValoresAjuste();
+    // No value yet (the reading's start).
+    struct Vazios {};
+    explicit ValoresAjuste(Vazios);
+    template <typename T>
+    const T& valor(Ajuste id) const { return std::get<T>(valores_.at(size_t(id))); }
+    const ValorAjuste& operator[](Ajuste id) const { return valores_.at(size_t(id)); }
+    void definir(Ajuste id, ValorAjuste v) { valores_.at(size_t(id)) = std::move(v); }
+
+private:
+    std::vector<ValorAjuste> valores_;
+};
+
+// What --check shows of a value the program uses other than as written:
+// the value in use and why (aviso: a warning too; false: the same value,
+// shown as it is read).
+struct EmUso {
+    QString valor, motivo;
+    bool aviso = true;
+};
+
 // One setting of the file: where it stands, what the program takes when it
 // is missing, how it is read, what a change of it calls for and what it
 // means. The one list of them: the loading, the reload, --check, the
@@ -75,7 +106,27 @@ struct Configuracao {
     ParteRecarga parte;
     const char* significado; // in Portuguese, for the technician
     std::optional<int> minimo = {}; // a whole number below it reads as it
+    // The value in use, from the file; nullptr: as leitura says (SimNao: a
+    // switch on "S", Inteiro: a whole number, the rest: the text).
+    ValorAjuste (*ler)(const IniFile& ini, const Configuracao& c) = nullptr;
+    // What --check says of a written value the program uses otherwise;
+    // nullptr: as leitura says (SimNao: "N (desligado)", only "S" turning
+    // it on; Inteiro: the default when not a number).
+    std::optional<EmUso> (*emUso)(const QString& escrito, const ValoresAjuste& lidos) = nullptr;
+    // A switch: what it is off ("sem visão geral") and what "S" does ("liga
+    // a visão geral"), for --check.
+    const char* desligado = nullptr;
+    const char* ligar = nullptr;
+    // Whether the display reads it: a reload gives it to the pages at once;
+    // the others only between runs.
+    bool naTela = false;
 };
+
+// The settings' values in use as the file gives them.
+ValoresAjuste lerValores(const IniFile& ini);
+// What --check says of the written value of a setting, when the program
+// uses another.
+std::optional<EmUso> valorEmUso(const Configuracao& c, const QString& escrito, const ValoresAjuste& lidos);
 
 std::span<const Configuracao> configuracoes();
 const Configuracao& configuracao(Ajuste id);
@@ -91,6 +142,7 @@ bool lerConsultasParalelas(const QString& texto);
 
 // A setting's value as the file gives it, or its default.
 QString lerTexto(const IniFile& ini, Ajuste id);
+QString lerTexto(const IniFile& ini, const Configuracao& c);
 int lerInteiro(const IniFile& ini, Ajuste id);
 // A setting's value as the file gives it; nullopt when the file has none.
 std::optional<QString> lerEscrito(const IniFile& ini, Ajuste id);

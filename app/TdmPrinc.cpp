@@ -205,15 +205,10 @@ void TdmPrinc::sqlConAfterConnect()
         return;
     dmMarvessa->setSQLCOnnection(&sqlCon);
     dmMarvessa->setDataLeitura(FDataIndicador);
-    dmMarvessa->setExpedienteProducaoPorFunc(FPorFuncionario);
-    dmMarvessa->setConsultasParalelas(FConsultasParalelas);
+    dmMarvessa->setExpedienteProducaoPorFunc(PorFuncionario());
+    dmMarvessa->setConsultasParalelas(ConsultasParalelas());
     if (!FGeracaoInicialAdiada)
         dmMarvessa->GerarCdsEficiencia();
-}
-
-void TdmPrinc::setSetores(const QString& v)
-{
-    FSetores = quoteSqlList(splitCommaText(v));
 }
 
 void TdmPrinc::CarregarConfiguracoes()
@@ -246,48 +241,26 @@ void TdmPrinc::RecarregarConfiguracoes()
 
 void TdmPrinc::lerConfiguracoes(const IniFile& ini)
 {
-    const std::optional<double> dataBase = parseRegionalDateTime(lerTexto(ini, Ajuste::DataBase), environmentTimeLocale());
+    FValores = lerValores(ini);
+    const std::optional<double>& dataBase = valor<std::optional<double>>(Ajuste::DataBase);
     // Without a configured day every run reads the day it runs on.
     FDataFixa = dataBase.has_value();
     FDataIndicador = dataBase.value_or(today());
-    FSimplificado = lerTexto(ini, Ajuste::Simplificado) == QLatin1String("S");
-    FRelogio = lerTexto(ini, Ajuste::Relogio) == QLatin1String("S");
-    FResumo = lerTexto(ini, Ajuste::Resumo) == QLatin1String("S");
-    FMeta = lerMeta(lerTexto(ini, Ajuste::Meta));
-    FContato = lerTexto(ini, Ajuste::Contato).simplified();
-    FTendencia = lerTexto(ini, Ajuste::Tendencia) == QLatin1String("S");
-    FDistante = lerTexto(ini, Ajuste::Distante) == QLatin1String("S");
-    // Seconds to milliseconds; an interval beyond the 32-bit range is held at its largest value.
-    const qint64 ms = qint64(lerInteiro(ini, Ajuste::TempoTroca)) * 1000;
-    FTempoTroca = std::int32_t(std::clamp<qint64>(ms, std::numeric_limits<std::int32_t>::min(),
-                                                  std::numeric_limits<std::int32_t>::max()));
-    FFuncionarios = lerTexto(ini, Ajuste::Funcionarios);
-    FPorFuncionario = lerInteiro(ini, Ajuste::AgruparFuncionario) != 0;
-    FMinutosCompleto = lerInteiro(ini, Ajuste::MinutosCompleto);
-    FConsultasParalelas = lerConsultasParalelas(lerTexto(ini, Ajuste::ConsultasParalelas));
-    setSetores(lerTexto(ini, Ajuste::Setores));
-    FConnectionParams.Database = lerTexto(ini, Ajuste::DB);
-    FConnectionParams.DatabaseAccess = lerTexto(ini, Ajuste::ACESSO);
+    FConnectionParams.Database = valor<QString>(Ajuste::DB);
+    FConnectionParams.DatabaseAccess = valor<QString>(Ajuste::ACESSO);
     // A user of the site's choosing replaces the fixed SYSDBA passwords.
-    FConnectionParams.User = lerTexto(ini, Ajuste::Usuario);
+    FConnectionParams.User = valor<QString>(Ajuste::Usuario);
     if (FConnectionParams.User.isEmpty())
-        FConnectionParams.Password = passwordForKey(lerInteiro(ini, Ajuste::Chave));
+        FConnectionParams.Password = passwordForKey(valor<int>(Ajuste::Chave));
     else
         FConnectionParams.Password = readPassword(ini);
 }
 
 void TdmPrinc::assumirExibicao(const TdmPrinc& lido)
 {
-    FSimplificado = lido.FSimplificado;
-    FRelogio = lido.FRelogio;
-    FResumo = lido.FResumo;
-    FMeta = lido.FMeta;
-    FContato = lido.FContato;
-    FTendencia = lido.FTendencia;
-    FDistante = lido.FDistante;
-    FTempoTroca = lido.FTempoTroca;
-    FSetores = lido.FSetores;
-    FFuncionarios = lido.FFuncionarios;
+    for (const Configuracao& c : configuracoes())
+        if (c.naTela)
+            FValores.definir(c.id, lido.FValores[c.id]);
 }
 
 void TdmPrinc::assumirGeracao(const TdmPrinc& lido)
@@ -295,9 +268,9 @@ void TdmPrinc::assumirGeracao(const TdmPrinc& lido)
     FConnectionParams = lido.FConnectionParams;
     FDataFixa = lido.FDataFixa;
     FDataIndicador = lido.FDataIndicador;
-    FPorFuncionario = lido.FPorFuncionario;
-    FMinutosCompleto = lido.FMinutosCompleto;
-    FConsultasParalelas = lido.FConsultasParalelas;
+    for (const Configuracao& c : configuracoes())
+        if (!c.naTela)
+            FValores.definir(c.id, lido.FValores[c.id]);
 }
 
 void TdmPrinc::AtualizarContasCobranca()

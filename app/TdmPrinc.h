@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Configuracoes.h"
 #include "calc/TdmMarvessa.h"
 #include "data/SqlConnection.h"
 
@@ -83,40 +84,36 @@ public:
     const QString& Versao() const { return FVersao; }
     void setVersao(const QString& v) { FVersao = v; }
     double DataIndicador() const { return FDataIndicador; }
-    void setDataIndicador(double v) { FDataIndicador = v; }
     // True when "DataBase" gave a day; otherwise each run reads the current day.
     bool DataFixa() const { return FDataFixa; }
-    bool Simplificado() const { return FSimplificado; }
+    // Each setting's value in use, by its id; the accessors below name the
+    // ones much used.
+    const ValoresAjuste& Valores() const { return FValores; }
+    template <typename T>
+    const T& valor(Ajuste id) const { return FValores.valor<T>(id); }
+    bool Simplificado() const { return valor<bool>(Ajuste::Simplificado); }
     // The time of day in the top bar.
-    bool Relogio() const { return FRelogio; }
+    bool Relogio() const { return valor<bool>(Ajuste::Relogio); }
     // An overview page of every sector at the start of each rotation.
-    bool Resumo() const { return FResumo; }
-    void setResumo(bool v) { FResumo = v; }
+    bool Resumo() const { return valor<bool>(Ajuste::Resumo); }
     // The target percentage the pages' figures are drawn against; none: no colours.
-    std::optional<double> Meta() const { return FMeta; }
+    std::optional<double> Meta() const { return valor<std::optional<double>>(Ajuste::Meta); }
     // Whether the pages draw each sector's 31 days as bars.
-    bool Tendencia() const { return FTendencia; }
+    bool Tendencia() const { return valor<bool>(Ajuste::Tendencia); }
     // The pages laid out to be read from across the floor.
-    bool Distante() const { return FDistante; }
+    bool Distante() const { return valor<bool>(Ajuste::Distante); }
     // Who the screen names when it needs a person; empty: nobody named.
-    const QString& Contato() const { return FContato; }
-    void setMeta(std::optional<double> v) { FMeta = v; }
-    void setRelogio(bool v) { FRelogio = v; }
-    void setSimplificado(bool v) { FSimplificado = v; }
-    std::int32_t TempoTroca() const { return FTempoTroca; }
-    void setTempoTroca(std::int32_t v) { FTempoTroca = v; }
-    const QString& Setores() const { return FSetores; }
-    // Stores the list quoted: each code in single quotes, joined by commas.
-    void setSetores(const QString& v);
-    const QString& Funcionarios() const { return FFuncionarios; }
-    void setFuncionarios(const QString& v) { FFuncionarios = v; }
+    const QString& Contato() const { return valor<QString>(Ajuste::Contato); }
+    // The page time, in milliseconds.
+    std::int32_t TempoTroca() const { return valor<int>(Ajuste::TempoTroca); }
+    // The sector list, each code quoted, joined by commas.
+    const QString& Setores() const { return valor<QString>(Ajuste::Setores); }
+    const QString& Funcionarios() const { return valor<QString>(Ajuste::Funcionarios); }
     // Minutes between full runs; refresh runs of the reading day between
     // them (0: every run is full).
-    int MinutosCompleto() const { return FMinutosCompleto; }
-    void setMinutosCompleto(int v) { FMinutosCompleto = v; }
-    bool PorFuncionario() const { return FPorFuncionario; }
-    bool ConsultasParalelas() const { return FConsultasParalelas; }
-    void setPorFuncionario(bool v) { FPorFuncionario = v; }
+    int MinutosCompleto() const { return valor<int>(Ajuste::MinutosCompleto); }
+    bool PorFuncionario() const { return valor<bool>(Ajuste::AgruparFuncionario); }
+    bool ConsultasParalelas() const { return valor<bool>(Ajuste::ConsultasParalelas); }
     const QString& PathOcor() const { return FPathOcor; }
     // When set, the after-connect handler creates the calculation module
     // without running the first generation (a worker runs it).
@@ -142,19 +139,7 @@ private:
     QString FPathOcor;
     double FDataIndicador = 0;
     bool FDataFixa = false;
-    bool FSimplificado = false;
-    bool FRelogio = false;
-    bool FResumo = false;
-    std::optional<double> FMeta;
-    QString FContato;
-    bool FTendencia = false;
-    bool FDistante = false;
-    std::int32_t FTempoTroca = 0;
-    QString FSetores;
-    QString FFuncionarios;
-    bool FPorFuncionario = false;
-    bool FConsultasParalelas = true;
-    int FMinutosCompleto = 30;
+    ValoresAjuste FValores;
     bool FGeracaoInicialAdiada = false;
     bool FConexaoAdiada = false;
 };
