@@ -11,6 +11,8 @@
 #include "app/RegionalDate.h"
 #include "app/TdmPrinc.h"
 #include "calc/ChavesRepetidas.h"
+#include "calc/LeitorFonte.h"
+#include "calc/SourceStatements.h"
 #include "calc/TdmMarvessa.h"
 #include "data/DatabaseError.h"
 #include "data/DayNumber.h"
@@ -64,18 +66,14 @@ QMap<QString, qint64> recordsOfTheDay(TdmMarvessa& calc, double day, QStringList
     calc.setGravarConsultas(false);
     calc.PeriodoProducao()->setDataIni(day);
     calc.PeriodoProducao()->setDataFim(day);
-    struct Stage {
-        SqlQuery* q;
-        const char *setor, *funcionario, *qtde, *prog, *ficha;
-    };
-    const Stage stages[] = {{&calc.sqlProdSetor, "SETOR_PS", "FUNCIONAR_PS", "QTDE_PS", "PROG_PS", "FICHA_PS"},
-                            {&calc.sqlCorteSetor, "setor_fs", "funcionario_fs", "QTDE", nullptr, nullptr},
-                            {&calc.sqlCodCxUnitSetor, "setor_cx", "funcionario_cx", "QTDE", "prog_cx", "ficha_cx"}};
     calc.AbrirSqlProdSetor();
     calc.AbrirSqlCorteSetor();
     calc.AbrirSqlCodCxUnitSetor();
-    for (const Stage& st : stages) {
-        SqlQuery* q = st.q;
+    SqlQuery* const fontes[] = {&calc.sqlProdSetor, &calc.sqlCorteSetor, &calc.sqlCodCxUnitSetor};
+    for (int i = 0; i < 3; ++i) {
+        // The columns as the run reads them.
+        SqlQuery* q = fontes[i];
+        const ColunasFonte& st = TdmMarvessa::colunasDoEstagio(i);
         auto col = [&](const char* name) { return name ? q->columnIndex(QString::fromLatin1(name)) : -1; };
         const int c = col(st.setor), f = col(st.funcionario), qt = col(st.qtde), t = col("TEMPO"), p = col(st.prog),
                   fi = col(st.ficha);
@@ -112,13 +110,11 @@ QString legivel(const QString& texto)
 // a refresh of the day reads the whole table.
 QStringList datasSemIndice(SqlConnection& con)
 {
-    const std::pair<const char*, const char*> colunas[] = {
-        {"PRODUCAO_SETOR", "DTSAIDA_PS"},
-        {"FICHA_CORTE_ATU_SETOR", "DATA_SAIDA_FS"},
-        {"CODCXUNIT", "DTBAIXA_CX"},
-        {"PRODUCAO_EXPEDIENTE", "DATA_PE"}};
     QStringList avisos;
-    for (const auto& [tabela, coluna] : colunas) {
+    for (const sourcesql::ColunaFonte& fonte : sourcesql::kColunas) {
+        if (!fonte.selecionaPeriodo())
+            continue;
+        const char *tabela = fonte.tabela, *coluna = fonte.coluna;
         // Through a view, the index that counts is the table's under it.
         const OrigemColuna o = origemColuna(con, QLatin1String(tabela), QLatin1String(coluna));
         const QString nome = QStringLiteral("%1.%2").arg(QLatin1String(tabela), QLatin1String(coluna));

@@ -82,44 +82,27 @@ struct Tipo {
     }
 };
 
-// The columns whose type decides how the program reads them.
-const char* const kCodigosFuncionario[] = {"PRODUCAO_SETOR.FUNCIONAR_PS", "FICHA_CORTE_ATU_SETOR.FUNCIONARIO_FS",
-                                           "CODCXUNIT.FUNCIONARIO_CX", "PRODUCAO_EXPEDIENTE.FUNCIONARIO_PE"};
-const char* const kCodigosSetor[] = {"PRODUCAO_SETOR.SETOR_PS",      "FICHA_CORTE_ATU_SETOR.SETOR_FS",
-                                     "CODCXUNIT.SETOR_CX",           "PRODUCAO_EXPEDIENTE.SETOR_PE",
-                                     "SETOR.COD_SE",                 "SETOR.SETOR_AGRUP_SE",
-                                     "PRODUTO_TEMPO.SETOR_PT",       "PRODUCAO_OPERACAO_SETOR.SETOR_PS"};
-const char* const kRelogios[] = {"PRODUCAO_EXPEDIENTE.HORA_INICIO_PE", "PRODUCAO_EXPEDIENTE.HORA_FIM_PE",
-                                 "PRODUCAO_EXPEDIENTE.HORA_INICIO_HE_PE", "PRODUCAO_EXPEDIENTE.HORA_FIM_HE_PE"};
-const char* const kSaidas[] = {"PRODUCAO_SETOR.DTSAIDA_PS", "FICHA_CORTE_ATU_SETOR.DATA_SAIDA_FS",
-                               "CODCXUNIT.DTBAIXA_CX"};
-const char* const kQuantidades[] = {"PRODUCAO_SETOR.QTDE_PS", "PRODUTO_TEMPO.TEMPO_PT", "FICHA_CORTE.QTDE_TOT_FC",
-                                    "FACA.TEMPO_PRODUCAO_FC", "PRODUCAO_EXPEDIENTE.MINUTOS_INTERVALO_ALMOCO_PE",
-                                    "PRODUCAO_EXPEDIENTE.MINUTOS_INATIVO_PE",
-                                    "PRODUCAO_EXPEDIENTE.QTDE_FUNCIONARIOS_PE",
-                                    "PRODUCAO_EXPEDIENTE.QTDE_FUNCIONARIOS_HE_PE"};
-
 // Codes that the program matches as text in memory (a production record to
 // its shift row, a sector to its grouping sector, its product times and its
 // ticket-change time): all text, or all whole numbers, as the database
 // itself would match them. Text against a number would not match "8" to
 // "008" where the database does. True when they are whole numbers.
-bool codigosDeUmTipo(const QMap<QString, Tipo>& tipos, std::span<const char* const> colunas, const char* oQue,
+bool codigosDeUmTipo(const QMap<QString, Tipo>& tipos, const QStringList& colunas, const char* oQue,
                      QStringList& recusas)
 {
     QStringList textos, numeros;
-    for (const char* c : colunas) {
-        const auto t = tipos.find(QString::fromLatin1(c));
+    for (const QString& c : colunas) {
+        const auto t = tipos.find(c);
         if (t == tipos.end())
             continue;
         if (t->texto())
-            textos << QStringLiteral("%1 (%2)").arg(QString::fromLatin1(c), t->nome());
+            textos << QStringLiteral("%1 (%2)").arg(c, t->nome());
         else if (t->inteiro())
-            numeros << QStringLiteral("%1 (%2)").arg(QString::fromLatin1(c), t->nome());
+            numeros << QStringLiteral("%1 (%2)").arg(c, t->nome());
         else
             recusas << QStringLiteral("A coluna %1 é %2: um código de %3 deve ser texto (CHAR ou VARCHAR) ou um "
                                       "número inteiro.")
-                           .arg(QString::fromLatin1(c), t->nome(), QString::fromUtf8(oQue));
+                           .arg(c, t->nome(), QString::fromUtf8(oQue));
     }
     if (!textos.isEmpty() && !numeros.isEmpty())
         recusas << QStringLiteral("Os códigos de %1 não têm um só tipo: %2 são números e %3 são texto. O programa "
@@ -151,32 +134,33 @@ TiposFontes lerTiposFontes(SqlConnection& con)
     q.close();
 
     TiposFontes r;
-    r.funcionariosNumericos = codigosDeUmTipo(tipos, kCodigosFuncionario, "funcionário", r.recusas);
-    r.setoresNumericos = codigosDeUmTipo(tipos, kCodigosSetor, "setor", r.recusas);
-    for (const char* c : kRelogios) {
-        const auto t = tipos.find(QString::fromLatin1(c));
+    using sourcesql::PapelColuna;
+    r.funcionariosNumericos =
+        codigosDeUmTipo(tipos, sourcesql::colunasDoPapel(PapelColuna::CodigoFuncionario), "funcionário", r.recusas);
+    r.setoresNumericos = codigosDeUmTipo(tipos, sourcesql::colunasDoPapel(PapelColuna::CodigoSetor), "setor", r.recusas);
+    for (const QString& c : sourcesql::colunasDoPapel(PapelColuna::Relogio)) {
+        const auto t = tipos.find(c);
         if (t != tipos.end() && !t->texto() && t->codigo != 13)
             r.recusas << QStringLiteral("A coluna %1 é %2: um horário do expediente deve ser TIME ou texto "
                                         "\"hh:mm\" (ou \"hh:mm:ss\").")
-                             .arg(QString::fromLatin1(c), t->nome());
+                             .arg(c, t->nome());
     }
-    for (const char* c : kSaidas) {
-        const auto t = tipos.find(QString::fromLatin1(c));
+    for (const QString& c : sourcesql::colunasDoPapel(PapelColuna::Saida)) {
+        const auto t = tipos.find(c);
         if (t == tipos.end() || t->codigo == 35 || t->codigo == 29)
             continue;
         if (t->codigo == 12)
             r.avisos << QStringLiteral("A coluna %1 é DATE, sem a hora: cada registro conta às 00:00, e as horas "
                                        "extras e o relógio do dia não podem ser separados (o total do dia e do mês "
                                        "fica certo). O esperado é TIMESTAMP.")
-                            .arg(QString::fromLatin1(c));
+                            .arg(c);
         else
-            r.recusas << QStringLiteral("A coluna %1 é %2: a saída deve ser TIMESTAMP (ou DATE).")
-                             .arg(QString::fromLatin1(c), t->nome());
+            r.recusas << QStringLiteral("A coluna %1 é %2: a saída deve ser TIMESTAMP (ou DATE).").arg(c, t->nome());
     }
-    for (const char* c : kQuantidades) {
-        const auto t = tipos.find(QString::fromLatin1(c));
+    for (const QString& c : sourcesql::colunasDoPapel(PapelColuna::Quantidade)) {
+        const auto t = tipos.find(c);
         if (t != tipos.end() && !t->numero())
-            r.recusas << QStringLiteral("A coluna %1 é %2: deve ser um número.").arg(QString::fromLatin1(c), t->nome());
+            r.recusas << QStringLiteral("A coluna %1 é %2: deve ser um número.").arg(c, t->nome());
     }
     return r;
 }

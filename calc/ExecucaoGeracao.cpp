@@ -191,6 +191,11 @@ const TdmMarvessa::SourceStage& TdmMarvessa::estagio(int i)
     return estagios[i];
 }
 
+const ColunasFonte& TdmMarvessa::colunasDoEstagio(int i)
+{
+    return estagio(i).colunas;
+}
+
 void TdmMarvessa::ProcessarProdutoSetor()
 {
     processStage(sqlProdSetor, estagio(0));

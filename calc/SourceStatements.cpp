@@ -19,6 +19,51 @@ const QStringList kTabelasLidas = {
     QStringLiteral("PARAM"),
 };
 
+const std::vector<ColunaFonte> kColunas = {
+    {"PRODUCAO_SETOR", "FUNCIONAR_PS", PapelColuna::CodigoFuncionario},
+    {"FICHA_CORTE_ATU_SETOR", "FUNCIONARIO_FS", PapelColuna::CodigoFuncionario},
+    {"CODCXUNIT", "FUNCIONARIO_CX", PapelColuna::CodigoFuncionario},
+    {"PRODUCAO_EXPEDIENTE", "FUNCIONARIO_PE", PapelColuna::CodigoFuncionario},
+    {"PRODUCAO_SETOR", "SETOR_PS", PapelColuna::CodigoSetor},
+    {"FICHA_CORTE_ATU_SETOR", "SETOR_FS", PapelColuna::CodigoSetor},
+    {"CODCXUNIT", "SETOR_CX", PapelColuna::CodigoSetor},
+    {"PRODUCAO_EXPEDIENTE", "SETOR_PE", PapelColuna::CodigoSetor},
+    {"SETOR", "COD_SE", PapelColuna::CodigoSetor},
+    {"SETOR", "SETOR_AGRUP_SE", PapelColuna::CodigoSetor},
+    {"PRODUTO_TEMPO", "SETOR_PT", PapelColuna::CodigoSetor},
+    {"PRODUCAO_OPERACAO_SETOR", "SETOR_PS", PapelColuna::CodigoSetor},
+    {"PRODUCAO_EXPEDIENTE", "HORA_INICIO_PE", PapelColuna::Relogio},
+    {"PRODUCAO_EXPEDIENTE", "HORA_FIM_PE", PapelColuna::Relogio},
+    {"PRODUCAO_EXPEDIENTE", "HORA_INICIO_HE_PE", PapelColuna::Relogio},
+    {"PRODUCAO_EXPEDIENTE", "HORA_FIM_HE_PE", PapelColuna::Relogio},
+    {"PRODUCAO_SETOR", "DTSAIDA_PS", PapelColuna::Saida},
+    {"FICHA_CORTE_ATU_SETOR", "DATA_SAIDA_FS", PapelColuna::Saida},
+    {"CODCXUNIT", "DTBAIXA_CX", PapelColuna::Saida},
+    {"PRODUCAO_EXPEDIENTE", "DATA_PE", PapelColuna::DiaExpediente},
+    {"PRODUCAO_SETOR", "QTDE_PS", PapelColuna::Quantidade},
+    {"PRODUTO_TEMPO", "TEMPO_PT", PapelColuna::Quantidade},
+    {"FICHA_CORTE", "QTDE_TOT_FC", PapelColuna::Quantidade},
+    {"FACA", "TEMPO_PRODUCAO_FC", PapelColuna::Quantidade},
+    {"PRODUCAO_EXPEDIENTE", "MINUTOS_INTERVALO_ALMOCO_PE", PapelColuna::Quantidade},
+    {"PRODUCAO_EXPEDIENTE", "MINUTOS_INATIVO_PE", PapelColuna::Quantidade},
+    {"PRODUCAO_EXPEDIENTE", "QTDE_FUNCIONARIOS_PE", PapelColuna::Quantidade},
+    {"PRODUCAO_EXPEDIENTE", "QTDE_FUNCIONARIOS_HE_PE", PapelColuna::Quantidade},
+};
+
+QString ColunaFonte::nome() const
+{
+    return QStringLiteral("%1.%2").arg(QLatin1String(tabela), QLatin1String(coluna));
+}
+
+QStringList colunasDoPapel(PapelColuna papel)
+{
+    QStringList nomes;
+    for (const ColunaFonte& c : kColunas)
+        if (c.papel == papel)
+            nomes << c.nome();
+    return nomes;
+}
+
 const QStringList kProdSetor = {
     QStringLiteral("select PROG_PS, FICHA_PS, SETOR_PS, DTSAIDA_PS, HORASAIDA_PS, QTDE_PS, FUNCIONAR_PS,"),
     QStringLiteral("   (select max(PROD_IT) from ITENSPV IT where IT.PROG_IT = PS.PROG_PS and IT.FICHA_IT = PS.FICHA_PS) as PROD,"),

@@ -5,6 +5,8 @@
 #include <QSet>
 #include <QStringList>
 
+#include <vector>
+
 class SqlQuery;
 
 // The fixed lines of the statements sent to the factory database, exactly as
@@ -23,6 +25,31 @@ extern const QString kParam;
 // Every table the statements read: the user the program attaches as needs
 // SELECT on each (the package's read-only-user.sql grants them).
 extern const QStringList kTabelasLidas;
+
+// What a source column is to the program: how --check and the attach check
+// its type, and whether the statements select the period by it (--check
+// then asks for an index that starts with it).
+enum class PapelColuna {
+    CodigoFuncionario, // a code: text or a whole number, one kind for all
+    CodigoSetor,       // the same for the sectors' codes
+    Relogio,           // a shift clock: TIME or "hh:mm" text
+    Saida,             // a record's exit: TIMESTAMP (DATE warned about); selects the period
+    DiaExpediente,     // the shift rows' day; selects the period
+    Quantidade,        // a number
+};
+
+// A source column with its role. The one list of them: the type checks,
+// the index advice and --check follow it.
+struct ColunaFonte {
+    const char* tabela;
+    const char* coluna;
+    PapelColuna papel;
+    QString nome() const; // TABELA.COLUNA
+    bool selecionaPeriodo() const { return papel == PapelColuna::Saida || papel == PapelColuna::DiaExpediente; }
+};
+extern const std::vector<ColunaFonte> kColunas;
+// The columns of a role, as TABELA.COLUNA, in the list's order.
+QStringList colunasDoPapel(PapelColuna papel);
 
 } // namespace sourcesql
 

@@ -23,6 +23,7 @@
 #include <optional>
 
 class SqlConnection;
+struct ColunasFonte;
 class BuscaParalela;
 
 // Binds a fetched working table to the statement whose rows it copies.
@@ -223,9 +224,9 @@ public:
     void DataModuleCreate();
     void DataModuleDestroy();
 
-private:
-public:
     struct SourceStage;
+    // The columns each source stage (0, 1, 2) reads, by their role.
+    static const ColunasFonte& colunasDoEstagio(int i);
 
 private:
     static const SourceStage& estagio(int i);
