@@ -13,12 +13,10 @@ QString descreverRotacao(const Figuras& figuras, const TdmPrinc& dm, QStringList
     if (figuras.setores.empty() || dm.TempoTroca() <= 0 || dm.TempoTroca() == std::numeric_limits<std::int32_t>::max())
         return {};
     const int porPagina = rotacao::funcionariosPorPagina(dm.Simplificado(), dm.Tendencia());
-    std::vector<int> paginasPorSetor;
+    const std::vector<int> paginasPorSetor = rotacao::paginasPorSetor(figuras, porPagina);
     int funcionarios = 0;
-    for (const PaginaSetor& s : figuras.setores) {
-        paginasPorSetor.push_back(rotacao::paginasSetor(int(s.funcionarios.size()), porPagina));
+    for (const PaginaSetor& s : figuras.setores)
         funcionarios += int(s.funcionarios.size());
-    }
     const int resumo = rotacao::paginasResumo(int(figuras.setores.size()), dm.Resumo() ? rotacao::kSetoresPorResumo : 0);
     const long long ms = rotacao::duracaoMs(paginasPorSetor, resumo, dm.TempoTroca());
     const long long paginas = ms / dm.TempoTroca();

@@ -1,5 +1,7 @@
 #include "app/PaginasRotacao.h"
 
+#include "app/Figuras.h"
+
 #include <algorithm>
 
 namespace rotacao {
@@ -19,6 +21,15 @@ int paginasSetor(int funcionarios, int porPagina)
     if (porPagina <= 0)
         return 1;
     return std::max(1, (funcionarios + porPagina - 1) / porPagina);
+}
+
+std::vector<int> paginasPorSetor(const Figuras& figuras, int porPagina)
+{
+    std::vector<int> paginas;
+    paginas.reserve(figuras.setores.size());
+    for (const PaginaSetor& s : figuras.setores)
+        paginas.push_back(paginasSetor(int(s.funcionarios.size()), porPagina));
+    return paginas;
 }
 
 int paginasResumo(int setores, int setoresPorResumo)

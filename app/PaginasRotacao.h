@@ -2,6 +2,8 @@
 
 #include <vector>
 
+struct Figuras;
+
 // How one rotation is paged: the employee rows a sector page holds, the
 // sectors on an overview page, and the order of a rotation's pages with the
 // overview coming back between sectors. The screen turns its pages by it;
@@ -23,6 +25,8 @@ int linhasPorPagina(bool simplificado);
 int funcionariosPorPagina(bool simplificado, bool tendencia);
 // The pages a sector of this many employees shows (one when it has none).
 int paginasSetor(int funcionarios, int porPagina);
+// Each sector's pages, in the figures' order, at porPagina employees a page.
+std::vector<int> paginasPorSetor(const Figuras& figuras, int porPagina);
 // The overview's pages for this many sectors; 0 without an overview.
 int paginasResumo(int setores, int setoresPorResumo);
 

@@ -76,24 +76,32 @@ int GraficoTendencia::Escala::altura(double v) const
 
 std::optional<int> GraficoTendencia::linhaMeta() const
 {
+    return linhaMeta(escala());
+}
+
+std::optional<int> GraficoTendencia::linhaMeta(const Escala& e) const
+{
     if (!meta_ || dias_.empty())
         return std::nullopt;
-    const Escala e = escala();
     return e.base - e.altura(*meta_);
 }
 
 QRect GraficoTendencia::rotulo(int i) const
 {
+    return rotulo(i, escala());
+}
+
+QRect GraficoTendencia::rotulo(int i, const Escala& e) const
+{
     const std::optional<double>& v = dias_.at(size_t(i));
     if (compacto_ || !v || !std::isfinite(*v))
         return {};
-    const Escala e = escala();
     const QRect c = coluna(i);
     const int h = std::max(1, e.altura(*v));
     QRect r(c.x(), e.base - h - e.texto - 2, c.width(), e.texto);
     // A figure that would stand in the band the target's line strikes
     // through goes just above it.
-    if (const std::optional<int> y = linhaMeta(); y && r.top() <= *y + e.larguraMeta && r.bottom() >= *y - e.larguraMeta)
+    if (const std::optional<int> y = linhaMeta(e); y && r.top() <= *y + e.larguraMeta && r.bottom() >= *y - e.larguraMeta)
         r.moveBottom(*y - e.larguraMeta - 1);
     return r;
 }
@@ -132,7 +140,7 @@ void GraficoTendencia::paintEvent(QPaintEvent*)
             }
             if (!compacto_ && inteiro) {
                 p.setPen(apagado_ ? QColor(0x66, 0x66, 0x66) : QColor(Qt::black));
-                p.drawText(rotulo(i), Qt::AlignCenter, QString::number(*inteiro));
+                p.drawText(rotulo(i, e), Qt::AlignCenter, QString::number(*inteiro));
             }
         } else if (ultimo) {
             // The reading day without a figure still shows where it stands.
@@ -150,7 +158,7 @@ void GraficoTendencia::paintEvent(QPaintEvent*)
     // The base line, and the target's.
     p.setPen(QPen(QColor(0x40, 0x40, 0x40), 1));
     p.drawLine(coluna(0).x(), base, coluna(n - 1).right(), base);
-    if (const std::optional<int> y = linhaMeta()) {
+    if (const std::optional<int> y = linhaMeta(e)) {
         p.setPen(QPen(Qt::black, e.larguraMeta, Qt::DashLine));
         p.drawLine(coluna(0).x(), *y, coluna(n - 1).right(), *y);
     }

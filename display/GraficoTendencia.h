@@ -46,6 +46,8 @@ private:
         int altura(double v) const;
     };
     Escala escala() const;
+    QRect rotulo(int i, const Escala& e) const;
+    std::optional<int> linhaMeta(const Escala& e) const;
 
     bool compacto_;
     std::vector<std::optional<double>> dias_;

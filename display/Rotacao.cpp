@@ -15,28 +15,25 @@ int Rotacao::tempoPagina(int) const
 
 void Rotacao::setResumo(int setoresPorResumo)
 {
-    if (setoresPorResumo == porResumo_)
-        return;
-    const NaTela antes = naTela();
-    porResumo_ = setoresPorResumo;
-    refazer(antes);
+    mudar(porResumo_, setoresPorResumo);
 }
 
 void Rotacao::setTempoTroca(int ms)
 {
-    if (ms == tempoTroca_)
-        return;
-    const NaTela antes = naTela();
-    tempoTroca_ = ms;
-    refazer(antes);
+    mudar(tempoTroca_, ms);
 }
 
 void Rotacao::setFuncionariosPorPagina(int n)
 {
-    if (n == porPagina_)
+    mudar(porPagina_, n);
+}
+
+void Rotacao::mudar(int& campo, int valor)
+{
+    if (valor == campo)
         return;
     const NaTela antes = naTela();
-    porPagina_ = n;
+    campo = valor;
     refazer(antes);
 }
 
@@ -61,11 +58,7 @@ Rotacao::NaTela Rotacao::naTela() const
 void Rotacao::refazer(const NaTela& naTela)
 {
     const std::optional<rotacao::Item>& antes = naTela.item;
-    std::vector<int> paginasPorSetor;
-    paginasPorSetor.reserve(figuras_.setores.size());
-    for (const PaginaSetor& s : figuras_.setores)
-        paginasPorSetor.push_back(rotacao::paginasSetor(int(s.funcionarios.size()), porPagina_));
-    sequencia_ = rotacao::sequencia(paginasPorSetor, paginasResumo(), tempoTroca_);
+    sequencia_ = rotacao::sequencia(rotacao::paginasPorSetor(figuras_, porPagina_), paginasResumo(), tempoTroca_);
     atual_ = -1;
     proximo_ = 0;
     if (!antes)

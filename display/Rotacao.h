@@ -72,6 +72,8 @@ private:
     // The pages changed (figures, overview, page time or rows): the cursor
     // goes on from what was on show.
     void refazer(const NaTela& antes);
+    // One of the numbers the pages follow changed.
+    void mudar(int& campo, int valor);
 
     Figuras figuras_;
     std::vector<rotacao::Item> sequencia_;
