@@ -1,6 +1,7 @@
 // Efficiency percentages per day, sector and employee, and their daily and
 // period means per sector and per employee.
 #include "calc/TdmMarvessa.h"
+#include "calc/CamposCalculados.h"
 #include "data/DayNumber.h"
 
 namespace {
@@ -27,40 +28,32 @@ std::optional<double> percentual(const regra::Soma& s)
 void TdmMarvessa::CalcularEficiencia()
 {
     FSomaSetorDia.clear();
-    if (FRun || !FTempos.empty())
-        CalcularEficienciaLinhas();
-    else
-        CalcularEficienciaTabela();
+    // Outside a run, a table that holds the rows is what the caller sees
+    // (it may have written rows of its own): its visible rows are read as
+    // typed rows, and get their percentages back.
+    const bool daTabela = !FRun && (FTemposNaTabela || FTempos.empty()) && cdsTempoSetor.active();
+    if (daTabela) {
+        FTempos.clear();
+        FTempos.reserve(size_t(cdsTempoSetor.recordCount()));
+        for (cdsTempoSetor.first(); !cdsTempoSetor.eof(); cdsTempoSetor.next())
+            FTempos.push_back(campos::ler(*this, kCamposTempoSetor));
+    } else if (FTemposNaTabela) {
+        // The table's copy would no longer hold the percentages.
+        esvaziar(cdsTempoSetor);
+    }
+    FTemposNaTabela = daTabela;
+    CalcularEficienciaLinhas();
+    if (daTabela) {
+        auto l = FTempos.cbegin();
+        for (cdsTempoSetor.first(); !cdsTempoSetor.eof() && l != FTempos.cend(); cdsTempoSetor.next(), ++l) {
+            cdsTempoSetor.edit();
+            campos::gravar(*this, kCamposTempoSetor, *l);
+            cdsTempoSetor.post();
+        }
+    }
 }
 
 namespace {
-
-// A summary row's counts and sums, as its table row holds them after each of
-// its percentages is added in turn (the same additions in the same order).
-struct Medias {
-    std::int64_t qtde = 0, qtdeMes = 0;
-    double soma = 0, somaMes = 0;
-    void somar(bool diaria, double eficiencia)
-    {
-        if (diaria) {
-            ++qtde;
-            soma += eficiencia;
-        }
-        ++qtdeMes;
-        somaMes += eficiencia;
-    }
-    void gravar(WorkField* q, WorkField* s, WorkField* m, WorkField* qMes, WorkField* sMes, WorkField* mMes) const
-    {
-        q->setAsInteger(qtde);
-        if (qtde > 0) { // without a percentage of the day, the day's sum and mean stay empty
-            s->setAsFloat(soma);
-            m->setAsFloat(soma / double(qtde));
-        }
-        qMes->setAsInteger(qtdeMes);
-        sMes->setAsFloat(somaMes);
-        mMes->setAsFloat(somaMes / double(qtdeMes));
-    }
-};
 
 // Whether the field para keeps whole every text the field de holds. The
 // run's rows hold their codes as the day table's fields cut them; a summary
@@ -70,40 +63,58 @@ bool cabe(const WorkField* de, const WorkField* para)
     return para->size() <= 0 || (de->size() > 0 && de->size() <= para->size());
 }
 
+// The summary rows of one table, by key, in the order of their first row.
+template <class Chave, class Linha>
+struct Resumos {
+    QHash<Chave, qsizetype> indice;
+    std::vector<Linha> linhas;
+    Linha& de(const Chave& chave, const LinhaTempo& primeira)
+    {
+        if (const auto it = indice.constFind(chave); it != indice.cend())
+            return linhas[size_t(it.value())];
+        indice.insert(chave, qsizetype(linhas.size()));
+        identidade(linhas.emplace_back(), primeira);
+        return linhas.back();
+    }
+};
+
+// A day-sector-employee row into its summary row of the table: found by its
+// key, or appended with the row's identity.
+template <class Resumo, std::size_t N>
+void somarNaTabela(TdmMarvessa& dm, WorkTable& t, const Campo<Resumo> (&cs)[N], const LinhaTempo& l, bool diaria,
+                   double eficiencia)
+{
+    Resumo r{};
+    identidade(r, l);
+    if (campos::localizar(t, dm, cs, r)) {
+        r = campos::ler(dm, cs);
+        t.edit();
+    } else {
+        t.append();
+    }
+    somarNoResumo(r, l, diaria, eficiencia);
+    campos::gravar(dm, cs, r);
+    t.post();
+}
+
 } // namespace
 
 void TdmMarvessa::CalcularEficienciaLinhas()
 {
-    if (FTemposNaTabela) {
-        // The table's copy would no longer hold the percentages.
-        esvaziar(cdsTempoSetor);
-        FTemposNaTabela = false;
-    }
     // The sector and sector-employee rows are summed by key in memory and
     // written once each, in the order of their first row, when they start
     // empty; rows already there are added to one percentage at a time.
+    using campos::campoDoCodigo;
+    const CodigoCampo setor = CodigoCampo::Setor, funcionario = CodigoCampo::Funcionario;
     const bool emMemoria =
         cdsSetores.active() && cdsSetorFunc.active() && !cdsSetores.filtered() && !cdsSetorFunc.filtered() &&
-        cdsSetores.isEmpty() && cdsSetorFunc.isEmpty() && cabe(cdsTempoSetorSETOR, cdsSetoresCOD) &&
-        cabe(cdsTempoSetorSETOR, cdsSetorFuncSETOR) && cabe(cdsTempoSetorFUNCIONARIO, cdsSetorFuncFUNCIONARIO);
-    struct Resumo {
-        const LinhaTempo* primeira;
-        Medias medias;
-    };
-    QHash<QString, qsizetype> porSetor;
-    QHash<std::pair<QString, QString>, qsizetype> porSetorFuncionario;
-    std::vector<Resumo> setores, setorFuncionarios;
-    auto resumo = [](auto& indice, std::vector<Resumo>& resumos, const auto& chave, const LinhaTempo& l) -> Medias& {
-        qsizetype i;
-        if (const auto it = indice.constFind(chave); it != indice.cend()) {
-            i = it.value();
-        } else {
-            i = qsizetype(resumos.size());
-            indice.insert(chave, i);
-            resumos.push_back(Resumo{&l, {}});
-        }
-        return resumos[size_t(i)].medias;
-    };
+        cdsSetores.isEmpty() && cdsSetorFunc.isEmpty() &&
+        cabe(campoDoCodigo(*this, kCamposTempoSetor, setor), campoDoCodigo(*this, kCamposSetores, setor)) &&
+        cabe(campoDoCodigo(*this, kCamposTempoSetor, setor), campoDoCodigo(*this, kCamposSetorFunc, setor)) &&
+        cabe(campoDoCodigo(*this, kCamposTempoSetor, funcionario),
+             campoDoCodigo(*this, kCamposSetorFunc, funcionario));
+    Resumos<QString, LinhaSetor> setores;
+    Resumos<std::pair<QString, QString>, LinhaSetorFuncionario> setorFuncionarios;
 
     const auto total = std::int32_t(FTempos.size());
     std::int32_t handled = 0;
@@ -113,12 +124,13 @@ void TdmMarvessa::CalcularEficienciaLinhas()
         const double eficiencia = l.percEficiencia.value_or(0);
         if (emMemoria) {
             const bool diaria = EhDiaria(l.chave.data);
-            resumo(porSetor, setores, l.chave.setor, l).somar(diaria, eficiencia);
-            resumo(porSetorFuncionario, setorFuncionarios, std::pair(l.chave.setor, l.chave.funcionario), l)
-                .somar(diaria, eficiencia);
+            somarNoResumo(setores.de(l.chave.setor, l), l, diaria, eficiencia);
+            somarNoResumo(setorFuncionarios.de(std::pair(l.chave.setor, l.chave.funcionario), l), l, diaria,
+                          eficiencia);
         } else {
-            AcumularSetor(l.chave.setor, l.nomeSetor, l.ordem, l.chave.data, eficiencia);
-            AcumularSetorFuncionario(l.chave.setor, l.chave.funcionario, l.nomeFuncionario, l.chave.data, eficiencia);
+            const bool diaria = EhDiaria(l.chave.data);
+            somarNaTabela(*this, cdsSetores, kCamposSetores, l, diaria, eficiencia);
+            somarNaTabela(*this, cdsSetorFunc, kCamposSetorFunc, l, diaria, eficiencia);
         }
         auto& [soma, qtde] = FSomaSetorDia[l.chave.setor][daynum::datePart(l.chave.data)];
         soma += eficiencia;
@@ -128,80 +140,17 @@ void TdmMarvessa::CalcularEficienciaLinhas()
         if (FProgressEvent)
             FProgressEvent(total, handled, QStringLiteral("Calculando Eficiência"), handled == 1);
     }
-    for (const Resumo& r : setores) {
+    for (const LinhaSetor& r : setores.linhas) {
         cdsSetores.append();
-        cdsSetoresCOD->setAsString(r.primeira->chave.setor);
-        cdsSetoresNOME->setAsString(r.primeira->nomeSetor);
-        cdsSetoresORDEM->setAsInteger(r.primeira->ordem);
-        r.medias.gravar(cdsSetoresQTDE_EFICIENCIA, cdsSetoresSOMA_EFICIENCIA, cdsSetoresMEDIA_EFICIENCIA,
-                        cdsSetoresQTDE_EFICIENCIA_MES, cdsSetoresSOMA_EFICIENCIA_MES, cdsSetoresMEDIA_EFICIENCIA_MES);
+        campos::gravar(*this, kCamposSetores, r);
         cdsSetores.post();
     }
-    for (const Resumo& r : setorFuncionarios) {
+    for (const LinhaSetorFuncionario& r : setorFuncionarios.linhas) {
         cdsSetorFunc.append();
-        cdsSetorFuncSETOR->setAsString(r.primeira->chave.setor);
-        cdsSetorFuncFUNCIONARIO->setAsString(r.primeira->chave.funcionario);
-        cdsSetorFuncNOME_FUNCIONARIO->setAsString(r.primeira->nomeFuncionario);
-        r.medias.gravar(cdsSetorFuncQTDE_EFICIENCIA, cdsSetorFuncSOMA_EFICIENCIA, cdsSetorFuncMEDIA_EFICIENCIA,
-                        cdsSetorFuncQTDE_EFICIENCIA_MES, cdsSetorFuncSOMA_EFICIENCIA_MES,
-                        cdsSetorFuncMEDIA_EFICIENCIA_MES);
+        campos::gravar(*this, kCamposSetorFunc, r);
         cdsSetorFunc.post();
     }
 }
-
-void TdmMarvessa::CalcularEficienciaTabela()
-{
-    const auto total = std::int32_t(cdsTempoSetor.recordCount());
-    std::int32_t handled = 0;
-    for (cdsTempoSetor.first(); !cdsTempoSetor.eof(); cdsTempoSetor.next()) {
-        regra::Soma s;
-        s.temTempoTot = !cdsTempoSetorTEMPO_TOT->isNull();
-        s.tempoTot = cdsTempoSetorTEMPO_TOT->asFloat();
-        s.temTempoTotHe = !cdsTempoSetorTEMPO_TOT_HE->isNull();
-        s.tempoTotHe = cdsTempoSetorTEMPO_TOT_HE->asFloat();
-        s.minutosExpediente = cdsTempoSetorMINUTOS_EXPEDIENTE->asInteger();
-        s.minutosInativo = cdsTempoSetorMINUTOS_INATIVO->asInteger();
-        s.minutosExtras = cdsTempoSetorMINUTOS_EXTRAS->asInteger();
-        s.qtdeFuncionarios = cdsTempoSetorQTDE_FUNCIONARIOS->asInteger();
-        s.qtdeFuncionariosHe = cdsTempoSetorQTDE_FUNCIONARIOS_HE->asInteger();
-        if (const std::optional<double> p = percentual(s)) {
-            cdsTempoSetor.edit();
-            cdsTempoSetorPERC_EFICIENCIA->setAsFloat(*p);
-            cdsTempoSetor.post();
-        }
-        const double eficiencia = cdsTempoSetorPERC_EFICIENCIA->asFloat();
-        const double data = cdsTempoSetorDATA->asDateTime();
-        const QString setor = cdsTempoSetorSETOR->asString();
-        AcumularSetor(setor, cdsTempoSetorNOME_SETOR->asString(), cdsTempoSetorORDEM_SETOR->asInteger(), data, eficiencia);
-        auto& [soma, qtde] = FSomaSetorDia[setor][daynum::datePart(data)];
-        soma += eficiencia;
-        ++qtde;
-        AcumularSetorFuncionario(setor, cdsTempoSetorFUNCIONARIO->asString(), cdsTempoSetorNOME_FUNCIONARIO->asString(),
-                                 data, eficiencia);
-        ++handled;
-        FAtividade.fetch_add(1, std::memory_order_relaxed);
-        if (FProgressEvent)
-            FProgressEvent(total, handled, QStringLiteral("Calculando Eficiência"), handled == 1);
-    }
-}
-
-namespace {
-
-// Adds one percentage to a summary row that stands current and editable.
-void acumular(bool diaria, double eficiencia, WorkField* qtde, WorkField* soma, WorkField* media, WorkField* qtdeMes,
-              WorkField* somaMes, WorkField* mediaMes)
-{
-    if (diaria) {
-        qtde->setAsInteger(std::int64_t(qtde->asInteger()) + 1);
-        soma->setAsFloat(soma->asFloat() + eficiencia);
-        media->setAsFloat(soma->asFloat() / qtde->asInteger());
-    }
-    qtdeMes->setAsInteger(std::int64_t(qtdeMes->asInteger()) + 1);
-    somaMes->setAsFloat(somaMes->asFloat() + eficiencia);
-    mediaMes->setAsFloat(somaMes->asFloat() / qtdeMes->asInteger());
-}
-
-} // namespace
 
 // A percentage of the reading day, or of the explicit period when one is set.
 bool TdmMarvessa::EhDiaria(double Data) const
@@ -210,40 +159,24 @@ bool TdmMarvessa::EhDiaria(double Data) const
     return Data == daynum::datePart(FDataLeitura) || (FDataInicial <= Data && Data <= FDataFinal);
 }
 
+// The summary rows' interface: one percentage of a day, sector and employee.
 void TdmMarvessa::AcumularSetor(const QString& Setor, const QString& NomeSetor, std::int32_t Ordem, double Data,
                                 double Eficiencia)
 {
-    if (cdsSetores.locate(QStringLiteral("COD"), {V::text(Setor)})) {
-        cdsSetores.edit();
-    } else {
-        cdsSetores.append();
-        cdsSetoresCOD->setAsString(Setor);
-        cdsSetoresNOME->setAsString(NomeSetor);
-        cdsSetoresORDEM->setAsInteger(Ordem);
-        cdsSetoresQTDE_EFICIENCIA->setAsInteger(0);
-        cdsSetoresQTDE_EFICIENCIA_MES->setAsInteger(0);
-    }
-    acumular(EhDiaria(Data), Eficiencia, cdsSetoresQTDE_EFICIENCIA, cdsSetoresSOMA_EFICIENCIA, cdsSetoresMEDIA_EFICIENCIA,
-             cdsSetoresQTDE_EFICIENCIA_MES, cdsSetoresSOMA_EFICIENCIA_MES, cdsSetoresMEDIA_EFICIENCIA_MES);
-    cdsSetores.post();
+    LinhaTempo l{};
+    l.chave = ChaveLinha{Data, Setor, QString()};
+    l.nomeSetor = NomeSetor;
+    l.ordem = Ordem;
+    somarNaTabela(*this, cdsSetores, kCamposSetores, l, EhDiaria(Data), Eficiencia);
 }
 
 void TdmMarvessa::AcumularSetorFuncionario(const QString& Setor, const QString& Funcionario,
                                            const QString& NomeFuncionario, double Data, double Eficiencia)
 {
-    if (cdsSetorFunc.locate(QStringLiteral("SETOR;FUNCIONARIO"), {V::text(Setor), V::text(Funcionario)})) {
-        cdsSetorFunc.edit();
-    } else {
-        cdsSetorFunc.append();
-        cdsSetorFuncSETOR->setAsString(Setor);
-        cdsSetorFuncFUNCIONARIO->setAsString(Funcionario);
-        cdsSetorFuncNOME_FUNCIONARIO->setAsString(NomeFuncionario);
-        cdsSetorFuncQTDE_EFICIENCIA->setAsInteger(0);
-        cdsSetorFuncQTDE_EFICIENCIA_MES->setAsInteger(0);
-    }
-    acumular(EhDiaria(Data), Eficiencia, cdsSetorFuncQTDE_EFICIENCIA, cdsSetorFuncSOMA_EFICIENCIA, cdsSetorFuncMEDIA_EFICIENCIA,
-             cdsSetorFuncQTDE_EFICIENCIA_MES, cdsSetorFuncSOMA_EFICIENCIA_MES, cdsSetorFuncMEDIA_EFICIENCIA_MES);
-    cdsSetorFunc.post();
+    LinhaTempo l{};
+    l.chave = ChaveLinha{Data, Setor, Funcionario};
+    l.nomeFuncionario = NomeFuncionario;
+    somarNaTabela(*this, cdsSetorFunc, kCamposSetorFunc, l, EhDiaria(Data), Eficiencia);
 }
 
 void TdmMarvessa::LimparCds(WorkTable& Tabela)

@@ -2,6 +2,7 @@
 // accumulation of standard time and shift minutes per day, sector and
 // employee.
 #include "calc/TdmMarvessa.h"
+#include "calc/CamposCalculados.h"
 #include "calc/BuscaParalela.h"
 #include "calc/ChavesRepetidas.h"
 #include "calc/LeitorFonte.h"
@@ -245,13 +246,15 @@ void TdmMarvessa::TamanhosDosNomes()
     for (const fb::Column& c : sqlProdSetor.columns()) {
         if (c.type != fb::ColumnType::Text || c.size <= 0)
             continue;
-        if (c.name.compare(QLatin1String("NOME_SETOR"), Qt::CaseInsensitive) == 0) {
-            for (WorkField* f : {cdsTempoSetorNOME_SETOR, cdsSetoresNOME})
-                f->setSize(c.size);
-        } else if (c.name.compare(QLatin1String("NOME_FUNCIONARIO"), Qt::CaseInsensitive) == 0) {
-            for (WorkField* f : {cdsTempoSetorNOME_FUNCIONARIO, cdsSetorFuncNOME_FUNCIONARIO})
-                f->setSize(c.size);
-        }
+        auto tamanhos = [&](const auto& cs) {
+            for (const auto& campo : cs)
+                if (campo.tamanhoDaColuna &&
+                    c.name.compare(QLatin1String(campo.tamanhoDaColuna), Qt::CaseInsensitive) == 0)
+                    (this->*campo.campo)->setSize(c.size);
+        };
+        tamanhos(kCamposTempoSetor);
+        tamanhos(kCamposSetores);
+        tamanhos(kCamposSetorFunc);
     }
 }
 
@@ -394,29 +397,25 @@ void TdmMarvessa::AdicionarTempoSetor(const QString& Setor, const QString& NomeS
             return;
         }
     }
-    // Outside a run: the same rule, on the table's row.
-    const regra::Turno pe = turno(shiftFields());
-    regra::Soma soma;
-    if (cdsTempoSetor.locate(QStringLiteral("DATA;SETOR;FUNCIONARIO"), {V::date(Data), V::text(Setor), V::text(Funcionario)})) {
+    // Outside a run: the same rule, on the table's row, which then holds
+    // the last run's rows too.
+    TabelaTempoSetor();
+    LinhaTempo l{};
+    l.chave = ChaveLinha{Data, Setor, Funcionario};
+    if (campos::localizar(cdsTempoSetor, *this, kCamposTempoSetor, l)) {
+        l = campos::ler(*this, kCamposTempoSetor);
         cdsTempoSetor.edit();
-        soma.qtdeFichas = cdsTempoSetorQTDE_FICHAS->asInteger();
-        soma.temTempoTot = !cdsTempoSetorTEMPO_TOT->isNull();
-        soma.tempoTot = cdsTempoSetorTEMPO_TOT->asFloat();
-        soma.temTempoTotHe = !cdsTempoSetorTEMPO_TOT_HE->isNull();
-        soma.tempoTotHe = cdsTempoSetorTEMPO_TOT_HE->asFloat();
     } else {
+        l.nomeSetor = NomeSetor;
+        l.ordem = Ordem;
+        l.nomeFuncionario = NomeFuncionario;
         cdsTempoSetor.append();
-        cdsTempoSetorDATA->setAsDateTime(Data);
-        cdsTempoSetorSETOR->setAsString(Setor);
-        cdsTempoSetorNOME_SETOR->setAsString(NomeSetor);
-        cdsTempoSetorORDEM_SETOR->setAsInteger(Ordem);
-        cdsTempoSetorFUNCIONARIO->setAsString(Funcionario);
-        cdsTempoSetorNOME_FUNCIONARIO->setAsString(NomeFuncionario);
     }
-    regra::somarRegistro(soma, pe, Data, regra::Agora::de(platform::clock().now()), Qtde, Tempo,
+    regra::somarRegistro(l.soma, turno(shiftFields()), Data, regra::Agora::de(platform::clock().now()), Qtde, Tempo,
                          getTempoTrocaFicha(Setor), HoraSaida);
-    gravarSoma(soma);
+    campos::gravar(*this, kCamposTempoSetor, l);
     cdsTempoSetor.post();
+    FTemposNaTabela = true;
 }
 
 std::int32_t TdmMarvessa::TextoParaInteiro(const QString& Texto)

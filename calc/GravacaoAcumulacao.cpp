@@ -2,6 +2,7 @@
 // summed by day, sector and employee, and the summaries written to the
 // working tables.
 #include "calc/TdmMarvessa.h"
+#include "calc/CamposCalculados.h"
 #include "data/DayNumber.h"
 #include "data/Platform.h"
 
@@ -37,11 +38,7 @@ void TdmMarvessa::IniciarAcumulacao()
 
 LinhaTempo TdmMarvessa::comoNaTabela(LinhaTempo l) const
 {
-    auto cortar = [](QString& texto, const WorkField* f) { texto = cortarTexto(std::move(texto), f->size()); };
-    cortar(l.chave.setor, cdsTempoSetorSETOR);
-    cortar(l.chave.funcionario, cdsTempoSetorFUNCIONARIO);
-    cortar(l.nomeSetor, cdsTempoSetorNOME_SETOR);
-    cortar(l.nomeFuncionario, cdsTempoSetorNOME_FUNCIONARIO);
+    campos::cortar(*this, kCamposTempoSetor, l);
     return l;
 }
 
@@ -78,30 +75,8 @@ void TdmMarvessa::PercorrerTempoSetor(const std::function<void(const WorkTable&)
 void TdmMarvessa::gravarLinha(const LinhaTempo& l)
 {
     cdsTempoSetor.append();
-    cdsTempoSetorDATA->setAsDateTime(l.chave.data);
-    cdsTempoSetorSETOR->setAsString(l.chave.setor);
-    cdsTempoSetorNOME_SETOR->setAsString(l.nomeSetor);
-    cdsTempoSetorORDEM_SETOR->setAsInteger(l.ordem);
-    cdsTempoSetorFUNCIONARIO->setAsString(l.chave.funcionario);
-    cdsTempoSetorNOME_FUNCIONARIO->setAsString(l.nomeFuncionario);
-    gravarSoma(l.soma);
-    if (l.percEficiencia)
-        cdsTempoSetorPERC_EFICIENCIA->setAsFloat(*l.percEficiencia);
+    campos::gravar(*this, kCamposTempoSetor, l);
     cdsTempoSetor.post();
-}
-
-void TdmMarvessa::gravarSoma(const regra::Soma& s)
-{
-    cdsTempoSetorQTDE_FICHAS->setAsInteger(s.qtdeFichas);
-    if (s.temTempoTot)
-        cdsTempoSetorTEMPO_TOT->setAsFloat(s.tempoTot);
-    if (s.temTempoTotHe)
-        cdsTempoSetorTEMPO_TOT_HE->setAsFloat(s.tempoTotHe);
-    cdsTempoSetorMINUTOS_EXPEDIENTE->setAsInteger(s.minutosExpediente);
-    cdsTempoSetorMINUTOS_EXTRAS->setAsInteger(s.minutosExtras);
-    cdsTempoSetorMINUTOS_INATIVO->setAsInteger(s.minutosInativo);
-    cdsTempoSetorQTDE_FUNCIONARIOS->setAsInteger(s.qtdeFuncionarios);
-    cdsTempoSetorQTDE_FUNCIONARIOS_HE->setAsInteger(s.qtdeFuncionariosHe);
 }
 
 void TdmMarvessa::GravarAcumulacao(bool completa)

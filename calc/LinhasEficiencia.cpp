@@ -1,59 +1,14 @@
 #include "calc/LinhasEficiencia.h"
 
-#include "calc/CamposSetorFunc.h"
+#include "calc/CamposCalculados.h"
 #include "calc/TdmMarvessa.h"
-
-namespace {
-
-std::optional<double> opcional(const WorkField& f)
-{
-    return f.isNull() ? std::nullopt : std::optional<double>(f.asFloat());
-}
-
-// A declared field's value in the row, as the table stores it.
-Cell celula(const LinhaSetorFuncionario& l, const MembroLinha& m)
-{
-    return std::visit(
-        [&](auto membro) -> Cell {
-            const auto& v = l.*membro;
-            using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, std::optional<double>>)
-                return v ? Cell(*v) : Cell();
-            else if constexpr (std::is_same_v<T, std::int32_t>)
-                return std::int64_t(v);
-            else
-                return v;
-        },
-        m);
-}
-
-// A declared field of the table's current row into the typed row.
-void ler(LinhaSetorFuncionario& l, const MembroLinha& m, const WorkField& f)
-{
-    std::visit(
-        [&](auto membro) {
-            auto& v = l.*membro;
-            using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, QString>)
-                v = f.asString();
-            else if constexpr (std::is_same_v<T, std::optional<double>>)
-                v = opcional(f);
-            else if constexpr (std::is_same_v<T, double>)
-                v = f.asFloat();
-            else
-                v = f.asInteger();
-        },
-        m);
-}
-
-} // namespace
 
 std::vector<Cell> celulas(const LinhaSetorFuncionario& l)
 {
     std::vector<Cell> c;
     c.reserve(std::size(kCamposSetorFunc));
-    for (const CampoDeclarado& campo : kCamposSetorFunc)
-        c.push_back(celula(l, campo.membro));
+    for (const Campo<LinhaSetorFuncionario>& campo : kCamposSetorFunc)
+        c.push_back(campo.ler(l));
     return c;
 }
 
@@ -64,8 +19,7 @@ std::vector<LinhaSetor> TdmMarvessa::LinhasSetores()
         return out;
     out.reserve(size_t(cdsSetores.recordCount()));
     for (cdsSetores.first(); !cdsSetores.eof(); cdsSetores.next())
-        out.push_back({cdsSetoresCOD->asString(), cdsSetoresNOME->asString(), cdsSetoresORDEM->asInteger(),
-                       opcional(*cdsSetoresMEDIA_EFICIENCIA), cdsSetoresMEDIA_EFICIENCIA_MES->asFloat()});
+        out.push_back(campos::ler(*this, kCamposSetores));
     return out;
 }
 
@@ -75,11 +29,8 @@ std::vector<LinhaSetorFuncionario> TdmMarvessa::LinhasSetorFuncionario()
     if (!cdsSetorFunc.active())
         return out;
     out.reserve(size_t(cdsSetorFunc.recordCount()));
-    const auto& campos = cdsSetorFunc.fields(); // the declared fields, in their order
     for (cdsSetorFunc.first(); !cdsSetorFunc.eof(); cdsSetorFunc.next()) {
-        LinhaSetorFuncionario& l = out.emplace_back();
-        for (size_t i = 0; i < std::size(kCamposSetorFunc); ++i)
-            ler(l, kCamposSetorFunc[i].membro, *campos[i]);
+        LinhaSetorFuncionario& l = out.emplace_back(campos::ler(*this, kCamposSetorFunc));
         l.ausenteNoDia = FDataLeitura > 0 && !l.mediaEficiencia && !presenteNoDia(l.setor, l.funcionario);
     }
     return out;
@@ -87,8 +38,12 @@ std::vector<LinhaSetorFuncionario> TdmMarvessa::LinhasSetorFuncionario()
 
 void TdmMarvessa::marcarPresente(const QString& setor, const QString& funcionario)
 {
-    FPresentesNoDia.insert({cortarTexto(setor, cdsTempoSetorSETOR->size()),
-                            cortarTexto(funcionario, cdsTempoSetorFUNCIONARIO->size())});
+    // The codes as the day table keeps them.
+    LinhaTempo l{};
+    l.chave.setor = setor;
+    l.chave.funcionario = funcionario;
+    campos::cortar(*this, kCamposTempoSetor, l);
+    FPresentesNoDia.insert({l.chave.setor, l.chave.funcionario});
 }
 
 bool TdmMarvessa::presenteNoDia(const QString& setor, const QString& funcionario) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calc/AcumulacaoTempos.h"
 #include "data/Cell.h"
 
 #include <QString>
@@ -19,6 +20,9 @@ struct LinhaSetor {
     std::int32_t ordem = 0;
     std::optional<double> mediaEficiencia; // of the reading day
     double mediaEficienciaMes = 0;          // of the whole period
+    std::optional<double> somaEficiencia;   // of the reading day
+    double somaEficienciaMes = 0;
+    std::int32_t qtdeEficiencia = 0, qtdeEficienciaMes = 0; // percentages summed
 };
 
 // A row of the sector-employee table.
@@ -43,6 +47,44 @@ struct LinhaSetorDia {
     double mediaEficiencia = 0;
     std::int32_t qtdeEficiencia = 0;
 };
+
+// A summary row: its identity taken from the first day-sector-employee row
+// of its key, and each later row of the key folded into it (the row's
+// percentage into the means of the reading day, when it is of that day, and
+// of the period). Both tables' rows are summed by this one rule, in memory
+// or in the table.
+template <class Linha>
+void somarEficiencia(Linha& l, bool diaria, double eficiencia)
+{
+    if (diaria) {
+        ++l.qtdeEficiencia;
+        l.somaEficiencia = l.somaEficiencia.value_or(0) + eficiencia;
+        l.mediaEficiencia = *l.somaEficiencia / l.qtdeEficiencia;
+    }
+    ++l.qtdeEficienciaMes;
+    l.somaEficienciaMes += eficiencia;
+    l.mediaEficienciaMes = l.somaEficienciaMes / l.qtdeEficienciaMes;
+}
+
+inline void identidade(LinhaSetor& s, const LinhaTempo& l)
+{
+    s.codigo = l.chave.setor;
+    s.nome = l.nomeSetor;
+    s.ordem = l.ordem;
+}
+
+inline void identidade(LinhaSetorFuncionario& f, const LinhaTempo& l)
+{
+    f.setor = l.chave.setor;
+    f.funcionario = l.chave.funcionario;
+    f.nomeFuncionario = l.nomeFuncionario;
+}
+
+template <class Linha>
+void somarNoResumo(Linha& r, const LinhaTempo&, bool diaria, double eficiencia)
+{
+    somarEficiencia(r, diaria, eficiencia);
+}
 
 // The row's values in the order of the table's declared fields, as the
 // employee filter of the pages reads them.

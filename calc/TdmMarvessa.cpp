@@ -1,10 +1,9 @@
 #include "calc/TdmMarvessa.h"
 #include "calc/BuscaParalela.h"
 
-#include "calc/CamposSetorFunc.h"
+#include "calc/CamposCalculados.h"
 #include "data/SqlConnection.h"
 
-#include <iterator>
 
 TdmMarvessa* dmMarvessa = nullptr;
 
@@ -47,53 +46,9 @@ TdmMarvessa::~TdmMarvessa()
 
 void TdmMarvessa::declareFields()
 {
-    auto date = FieldType::Date;
-    auto text = FieldType::Text;
-    auto integer = FieldType::Integer;
-    auto real = FieldType::Float;
-
-    WorkTable& ts = cdsTempoSetor;
-    cdsTempoSetorDATA = &ts.addField(QStringLiteral("DATA"), date);
-    cdsTempoSetorSETOR = &ts.addField(QStringLiteral("SETOR"), text, 2);
-    cdsTempoSetorFUNCIONARIO = &ts.addField(QStringLiteral("FUNCIONARIO"), text, 3);
-    cdsTempoSetorNOME_FUNCIONARIO = &ts.addField(QStringLiteral("NOME_FUNCIONARIO"), text, 60);
-    cdsTempoSetorTEMPO_TOT = &ts.addField(QStringLiteral("TEMPO_TOT"), real);
-    cdsTempoSetorTEMPO_TOT_HE = &ts.addField(QStringLiteral("TEMPO_TOT_HE"), real);
-    cdsTempoSetorMINUTOS_EXPEDIENTE = &ts.addField(QStringLiteral("MINUTOS_EXPEDIENTE"), integer);
-    cdsTempoSetorMINUTOS_EXTRAS = &ts.addField(QStringLiteral("MINUTOS_EXTRAS"), integer);
-    cdsTempoSetorMINUTOS_INATIVO = &ts.addField(QStringLiteral("MINUTOS_INATIVO"), integer);
-    cdsTempoSetorQTDE_FUNCIONARIOS = &ts.addField(QStringLiteral("QTDE_FUNCIONARIOS"), integer);
-    cdsTempoSetorQTDE_FUNCIONARIOS_HE = &ts.addField(QStringLiteral("QTDE_FUNCIONARIOS_HE"), integer);
-    cdsTempoSetorPERC_EFICIENCIA = &ts.addField(QStringLiteral("PERC_EFICIENCIA"), real);
-    cdsTempoSetorNOME_SETOR = &ts.addField(QStringLiteral("NOME_SETOR"), text, 40);
-    cdsTempoSetorORDEM_SETOR = &ts.addField(QStringLiteral("ORDEM_SETOR"), integer);
-    cdsTempoSetorQTDE_FICHAS = &ts.addField(QStringLiteral("QTDE_FICHAS"), integer);
-
-    WorkTable& s = cdsSetores;
-    cdsSetoresCOD = &s.addField(QStringLiteral("COD"), text, 2);
-    // The names keep the whole source column (TABELA.DESC_TA, SETOR.NOME_SE):
-    // a name cut short could make two sectors, or two employees, look alike.
-    cdsSetoresNOME = &s.addField(QStringLiteral("NOME"), text, 40);
-    cdsSetoresORDEM = &s.addField(QStringLiteral("ORDEM"), integer);
-    cdsSetoresMEDIA_EFICIENCIA = &s.addField(QStringLiteral("MEDIA_EFICIENCIA"), real);
-    cdsSetoresMEDIA_EFICIENCIA_MES = &s.addField(QStringLiteral("MEDIA_EFICIENCIA_MES"), real);
-    cdsSetoresSOMA_EFICIENCIA = &s.addField(QStringLiteral("SOMA_EFICIENCIA"), real);
-    cdsSetoresSOMA_EFICIENCIA_MES = &s.addField(QStringLiteral("SOMA_EFICIENCIA_MES"), real);
-    cdsSetoresQTDE_EFICIENCIA = &s.addField(QStringLiteral("QTDE_EFICIENCIA"), integer);
-    cdsSetoresQTDE_EFICIENCIA_MES = &s.addField(QStringLiteral("QTDE_EFICIENCIA_MES"), integer);
-
-    WorkTable& sf = cdsSetorFunc;
-    WorkField** const camposSf[] = {&cdsSetorFuncSETOR,           &cdsSetorFuncFUNCIONARIO,
-                                    &cdsSetorFuncNOME_FUNCIONARIO, &cdsSetorFuncMEDIA_EFICIENCIA,
-                                    &cdsSetorFuncMEDIA_EFICIENCIA_MES, &cdsSetorFuncSOMA_EFICIENCIA,
-                                    &cdsSetorFuncSOMA_EFICIENCIA_MES, &cdsSetorFuncQTDE_EFICIENCIA,
-                                    &cdsSetorFuncQTDE_EFICIENCIA_MES};
-    static_assert(std::size(camposSf) == std::size(kCamposSetorFunc));
-    for (size_t i = 0; i < std::size(kCamposSetorFunc); ++i) {
-        const CampoDeclarado& c = kCamposSetorFunc[i];
-        *camposSf[i] = &sf.addField(QString::fromLatin1(c.nome), c.tipo, c.tamanho);
-    }
-
+    campos::declarar(*this, cdsTempoSetor, kCamposTempoSetor);
+    campos::declarar(*this, cdsSetores, kCamposSetores);
+    campos::declarar(*this, cdsSetorFunc, kCamposSetorFunc);
 }
 
 void TdmMarvessa::DataModuleCreate()
@@ -117,12 +72,23 @@ void TdmMarvessa::setSQLCOnnection(SqlConnection* Value)
 }
 
 
+namespace {
+
+template <class Linha, std::size_t N>
+void porValor(TdmMarvessa& dm, const Campo<Linha> (&cs)[N], bool setor, bool funcionario)
+{
+    for (const Campo<Linha>& c : cs)
+        if (c.codigo != CodigoCampo::Nenhum)
+            (dm.*c.campo)->byValue = c.codigo == CodigoCampo::Setor ? setor : funcionario;
+}
+
+} // namespace
+
 void TdmMarvessa::setCodigosNumericos(bool setor, bool funcionario)
 {
     FSetoresNumericos = setor;
     FFuncionariosNumericos = funcionario;
-    for (WorkField* f : {cdsTempoSetorSETOR, cdsSetoresCOD, cdsSetorFuncSETOR})
-        f->byValue = setor;
-    for (WorkField* f : {cdsTempoSetorFUNCIONARIO, cdsSetorFuncFUNCIONARIO})
-        f->byValue = funcionario;
+    porValor(*this, kCamposTempoSetor, setor, funcionario);
+    porValor(*this, kCamposSetores, setor, funcionario);
+    porValor(*this, kCamposSetorFunc, setor, funcionario);
 }

@@ -56,7 +56,8 @@ public:
     TDataSetProvider dspProdExped, dspOperacaoSetor, dspSetorAg, dspProdTempo;
     WorkTable cdsProdExped, cdsOperacaoSetor, cdsSetorAg, cdsProdTempo;
 
-    // Built tables and their fields.
+    // Built tables and their fields; each field is declared, with the typed
+    // row's member that holds it, in CamposCalculados.h.
     WorkTable cdsTempoSetor;
     WorkField *cdsTempoSetorDATA, *cdsTempoSetorSETOR, *cdsTempoSetorFUNCIONARIO, *cdsTempoSetorNOME_FUNCIONARIO,
         *cdsTempoSetorTEMPO_TOT, *cdsTempoSetorTEMPO_TOT_HE, *cdsTempoSetorMINUTOS_EXPEDIENTE,
@@ -277,12 +278,9 @@ private:
     LinhaTempo comoNaTabela(LinhaTempo l) const;
     // A row appended to cdsTempoSetor.
     void gravarLinha(const LinhaTempo& l);
-    // The sums of a row into the current row of cdsTempoSetor.
-    void gravarSoma(const regra::Soma& s);
-    // The percentages and means of the run's rows (CalcularEficiencia within
-    // or after a run); outside one, of the rows of cdsTempoSetor.
+    // The percentages of the typed rows, and the sector and sector-employee
+    // means made from them.
     void CalcularEficienciaLinhas();
-    void CalcularEficienciaTabela();
     // Empties a table as LimparCds does, and nothing else.
     void esvaziar(WorkTable& Tabela);
     static regra::Turno turno(const ShiftFields& pe);

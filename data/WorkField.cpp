@@ -60,7 +60,11 @@ bool WorkField::isNull() const
 
 fb::Value WorkField::value() const
 {
-    const Cell& c = cell();
+    return valueOf(cell());
+}
+
+fb::Value WorkField::valueOf(const Cell& c) const
+{
     if (cellIsNull(c))
         return fb::Value();
     switch (type_) {

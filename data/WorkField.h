@@ -37,6 +37,10 @@ public:
     double asFloat() const;
     double asDateTime() const;
     fb::Value value() const;
+    // The stored value of the current row, and a stored value of this field
+    // as the value it stands for.
+    const Cell& cell() const;
+    fb::Value valueOf(const Cell& c) const;
 
     // Writes need the row in edit or append mode. Texts longer than the
     // field are cut; an integer field rounds a float half to even; a date
@@ -63,7 +67,6 @@ public:
     Cell toCell(const fb::Value& v) const;
 
 private:
-    const Cell& cell() const;
     void store(Cell c);
 
     WorkTable* table_;

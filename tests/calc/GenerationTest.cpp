@@ -358,11 +358,23 @@ TEST(Generation, TheRunsRowsShownOneAtATimeAreTheTablesAndLeaveItEmpty)
     ASSERT_EQ(tabela.size(), 2);
     EXPECT_TRUE(tabela[1].contains("|null|Costura|")) << tabela[1].toStdString(); // no percentage
 
-    // Worked out again after the run, the percentages are the same, and the
-    // table filled before is filled again with them.
+    // Worked out again after the run from the table filled before, the
+    // percentages are the same, and the table keeps its rows.
     f.dm.CalcularEficiencia();
-    EXPECT_EQ(f.dm.cdsTempoSetor.recordCount(), 0);
+    EXPECT_EQ(tableRows(f.dm.cdsTempoSetor), tabela);
     EXPECT_EQ(tableRows(f.dm.TabelaTempoSetor()), tabela);
+
+    // A value changed in the table by a caller is the one calculated, and
+    // the run's rows follow the table.
+    f.dm.cdsTempoSetor.first();
+    const double antes = f.dm.cdsTempoSetorPERC_EFICIENCIA->asFloat();
+    f.dm.cdsTempoSetor.edit();
+    f.dm.cdsTempoSetorTEMPO_TOT->setAsFloat(2 * f.dm.cdsTempoSetorTEMPO_TOT->asFloat());
+    f.dm.cdsTempoSetor.post();
+    f.dm.CalcularEficiencia();
+    f.dm.cdsTempoSetor.first();
+    EXPECT_DOUBLE_EQ(f.dm.cdsTempoSetorPERC_EFICIENCIA->asFloat(), 2 * antes);
+    EXPECT_DOUBLE_EQ(f.dm.LinhasTempo().front().percEficiencia.value_or(0), 2 * antes);
 
     // Emptied, the table no longer stands for the run's rows: a row written
     // into it by hand is the one calculated.
