@@ -328,7 +328,7 @@ int verificarConfiguracoes(QTextStream& texto)
         calc.setSQLCOnnection(&dm.sqlCon);
         calc.setCodigosNumericos(tipos.setoresNumericos, tipos.funcionariosNumericos);
         SqlQuery nomes(&dm.sqlCon);
-        nomes.sql() = QStringList{QStringLiteral("select COD_SE, NOME_SE from SETOR")};
+        nomes.sql() = sourcesql::kNomesSetores;
         nomes.open();
         QMap<QString, QString> nome;
         for (; !nomes.eof(); nomes.next())

@@ -1,6 +1,7 @@
 #include "app/Figuras.h"
 
 #include "app/FiltroFuncionarios.h"
+#include "calc/SourceStatements.h"
 #include "calc/TdmMarvessa.h"
 #include "data/DayNumber.h"
 #include "data/FilterExpression.h"
@@ -12,7 +13,7 @@ Figuras lerFiguras(TdmMarvessa& calc, const QString& setores, const QString& fun
     f.dia = calc.DataLeitura();
     f.setoresPorValor = calc.SetoresNumericos();
     if (calc.cdsSetorAg.active()) {
-        const WorkField& cod = calc.cdsSetorAg.fieldByName(QStringLiteral("COD_SE"));
+        const WorkField& cod = calc.cdsSetorAg.fieldByName(QString::fromLatin1(sourcesql::kSetor.codigo));
         for (calc.cdsSetorAg.first(); !calc.cdsSetorAg.eof(); calc.cdsSetorAg.next())
             f.setoresExistentes.insert(f.setoresPorValor ? codigoPorValor(cod.asString()) : cod.asString());
     }

@@ -26,7 +26,7 @@ struct Campo {
     int tamanho; // texts: the most characters kept
     Cell (*ler)(const Linha&);          // the row's value, as the table stores it
     void (*por)(Linha&, const Cell&);   // a stored value into the row
-    WorkField* TdmMarvessa::*campo;     // the module's member for the field
+    WorkField* TdmMarvessa::*campo;     // the module's member for the field, if it has one
     CodigoCampo codigo = CodigoCampo::Nenhum;
     bool chave = false; // part of the row's key (found by locate)
     // A name whose room is the declared length of this column of the
@@ -143,7 +143,7 @@ inline constexpr Campo<LT> kCamposTempoSetor[] = {
     campos::coluna<LT, &LT::chave, &ChaveLinha::funcionario>("FUNCIONARIO", FT::Text, 3, &TM::cdsTempoSetorFUNCIONARIO,
                                                              CC::Funcionario, true),
     campos::coluna<LT, &LT::nomeFuncionario>("NOME_FUNCIONARIO", FT::Text, 60, &TM::cdsTempoSetorNOME_FUNCIONARIO,
-                                             CC::Nenhum, false, "NOME_FUNCIONARIO"),
+                                             CC::Nenhum, false, sourcesql::kNomeFuncionario),
     campos::total<&Soma::tempoTot, &Soma::temTempoTot>("TEMPO_TOT", &TM::cdsTempoSetorTEMPO_TOT),
     campos::total<&Soma::tempoTotHe, &Soma::temTempoTotHe>("TEMPO_TOT_HE", &TM::cdsTempoSetorTEMPO_TOT_HE),
     campos::coluna<LT, &LT::soma, &Soma::minutosExpediente>("MINUTOS_EXPEDIENTE", FT::Integer, 0,
@@ -158,17 +158,17 @@ inline constexpr Campo<LT> kCamposTempoSetor[] = {
                                                              &TM::cdsTempoSetorQTDE_FUNCIONARIOS_HE),
     campos::coluna<LT, &LT::percEficiencia>("PERC_EFICIENCIA", FT::Float, 0, &TM::cdsTempoSetorPERC_EFICIENCIA),
     campos::coluna<LT, &LT::nomeSetor>("NOME_SETOR", FT::Text, 40, &TM::cdsTempoSetorNOME_SETOR, CC::Nenhum, false,
-                                       "NOME_SETOR"),
+                                       sourcesql::kNomeSetor),
     campos::coluna<LT, &LT::ordem>("ORDEM_SETOR", FT::Integer, 0, &TM::cdsTempoSetorORDEM_SETOR),
     campos::coluna<LT, &LT::soma, &Soma::qtdeFichas>("QTDE_FICHAS", FT::Integer, 0, &TM::cdsTempoSetorQTDE_FICHAS),
 };
 
-// The sector table. The names keep the whole source column (SETOR.NOME_SE,
-// TABELA.DESC_TA): a name cut short could make two sectors, or two
+// The sector table. The names keep the whole source column (the sectors'
+// and the employees' names): a name cut short could make two sectors, or two
 // employees, look alike.
 inline constexpr Campo<LS> kCamposSetores[] = {
     campos::coluna<LS, &LS::codigo>("COD", FT::Text, 2, &TM::cdsSetoresCOD, CC::Setor, true),
-    campos::coluna<LS, &LS::nome>("NOME", FT::Text, 40, &TM::cdsSetoresNOME, CC::Nenhum, false, "NOME_SETOR"),
+    campos::coluna<LS, &LS::nome>("NOME", FT::Text, 40, &TM::cdsSetoresNOME, CC::Nenhum, false, sourcesql::kNomeSetor),
     campos::coluna<LS, &LS::ordem>("ORDEM", FT::Integer, 0, &TM::cdsSetoresORDEM),
     campos::coluna<LS, &LS::mediaEficiencia>("MEDIA_EFICIENCIA", FT::Float, 0, &TM::cdsSetoresMEDIA_EFICIENCIA),
     campos::coluna<LS, &LS::mediaEficienciaMes>("MEDIA_EFICIENCIA_MES", FT::Float, 0,
@@ -189,7 +189,7 @@ inline constexpr Campo<LF> kCamposSetorFunc[] = {
     campos::coluna<LF, &LF::funcionario>("FUNCIONARIO", FT::Text, 3, &TM::cdsSetorFuncFUNCIONARIO, CC::Funcionario,
                                          true),
     campos::coluna<LF, &LF::nomeFuncionario>("NOME_FUNCIONARIO", FT::Text, 60, &TM::cdsSetorFuncNOME_FUNCIONARIO,
-                                             CC::Nenhum, false, "NOME_FUNCIONARIO"),
+                                             CC::Nenhum, false, sourcesql::kNomeFuncionario),
     campos::coluna<LF, &LF::mediaEficiencia>("MEDIA_EFICIENCIA", FT::Float, 0, &TM::cdsSetorFuncMEDIA_EFICIENCIA),
     campos::coluna<LF, &LF::mediaEficienciaMes>("MEDIA_EFICIENCIA_MES", FT::Float, 0,
                                                 &TM::cdsSetorFuncMEDIA_EFICIENCIA_MES),
@@ -213,70 +213,90 @@ namespace campos {
 // append mode), as the typed field setters store it.
 void gravarCelula(WorkField& f, const Cell& c);
 
-// The table's fields, as declared, each reachable through its member.
+// The table's fields, as declared and in the declaration's order; each one
+// with a member of the module is reachable through it.
 template <class Linha, std::size_t N>
 void declarar(TdmMarvessa& dm, WorkTable& t, const Campo<Linha> (&cs)[N])
 {
-    for (const Campo<Linha>& c : cs)
-        dm.*c.campo = &t.addField(QString::fromLatin1(c.nome), c.tipo, c.tamanho);
+    for (const Campo<Linha>& c : cs) {
+        WorkField& f = t.addField(QString::fromLatin1(c.nome), c.tipo, c.tamanho);
+        if (c.campo)
+            dm.*c.campo = &f;
+    }
+}
+
+// The declared field i of the table.
+inline WorkField& campo(const WorkTable& t, std::size_t i)
+{
+    return *t.fields()[i];
 }
 
 // The typed row into the table's current row.
 template <class Linha, std::size_t N>
-void gravar(const TdmMarvessa& dm, const Campo<Linha> (&cs)[N], const Linha& l)
+void gravar(const WorkTable& t, const Campo<Linha> (&cs)[N], const Linha& l)
 {
-    for (const Campo<Linha>& c : cs)
-        gravarCelula(*(dm.*c.campo), c.ler(l));
+    for (std::size_t i = 0; i < N; ++i)
+        gravarCelula(campo(t, i), cs[i].ler(l));
 }
 
 // The table's current row as a typed row.
 template <class Linha, std::size_t N>
-Linha ler(const TdmMarvessa& dm, const Campo<Linha> (&cs)[N])
+Linha ler(const WorkTable& t, const Campo<Linha> (&cs)[N])
 {
     Linha l{};
-    for (const Campo<Linha>& c : cs)
-        c.por(l, (dm.*c.campo)->cell());
+    for (std::size_t i = 0; i < N; ++i)
+        cs[i].por(l, campo(t, i).cell());
     return l;
 }
 
 // The row's texts cut to the room of the table's fields, as the table
 // would keep them.
 template <class Linha, std::size_t N>
-void cortar(const TdmMarvessa& dm, const Campo<Linha> (&cs)[N], Linha& l)
+void cortar(const WorkTable& t, const Campo<Linha> (&cs)[N], Linha& l)
 {
-    for (const Campo<Linha>& c : cs) {
-        const int tamanho = (dm.*c.campo)->size();
-        if (c.tipo != FieldType::Text || tamanho <= 0)
+    for (std::size_t i = 0; i < N; ++i) {
+        const int tamanho = campo(t, i).size();
+        if (cs[i].tipo != FieldType::Text || tamanho <= 0)
             continue;
-        const Cell v = c.ler(l);
+        const Cell v = cs[i].ler(l);
         if (const auto* s = std::get_if<QString>(&v); s && s->size() > tamanho)
-            c.por(l, cortarTexto(*s, tamanho));
+            cs[i].por(l, cortarTexto(*s, tamanho));
     }
 }
 
 // The table's row with the typed row's key made current, if there is one.
 template <class Linha, std::size_t N>
-bool localizar(WorkTable& t, const TdmMarvessa& dm, const Campo<Linha> (&cs)[N], const Linha& l)
+bool localizar(WorkTable& t, const Campo<Linha> (&cs)[N], const Linha& l)
 {
     QStringList nomes;
     std::vector<fb::Value> valores;
-    for (const Campo<Linha>& c : cs) {
-        if (!c.chave)
+    for (std::size_t i = 0; i < N; ++i) {
+        if (!cs[i].chave)
             continue;
-        nomes << QString::fromLatin1(c.nome);
-        valores.push_back((dm.*c.campo)->valueOf(c.ler(l)));
+        nomes << QString::fromLatin1(cs[i].nome);
+        valores.push_back(campo(t, i).valueOf(cs[i].ler(l)));
     }
     return t.locate(nomes.join(QLatin1Char(';')), valores);
 }
 
 // The field that holds the given code in the table.
 template <class Linha, std::size_t N>
-WorkField* campoDoCodigo(const TdmMarvessa& dm, const Campo<Linha> (&cs)[N], CodigoCampo codigo)
+WorkField* campoDoCodigo(const WorkTable& t, const Campo<Linha> (&cs)[N], CodigoCampo codigo)
 {
-    for (const Campo<Linha>& c : cs)
-        if (c.codigo == codigo)
-            return dm.*c.campo;
+    for (std::size_t i = 0; i < N; ++i)
+        if (cs[i].codigo == codigo)
+            return &campo(t, i);
     return nullptr;
+}
+
+// The fields whose room is the declared length of a column of the
+// production statement.
+template <class Linha, std::size_t N>
+void tamanhoDaColuna(const WorkTable& t, const Campo<Linha> (&cs)[N], const QString& coluna, int tamanho)
+{
+    for (std::size_t i = 0; i < N; ++i)
+        if (cs[i].tamanhoDaColuna && coluna.compare(QLatin1String(cs[i].tamanhoDaColuna), Qt::CaseInsensitive) == 0)
+            campo(t, i).setSize(tamanho);
 }
 
 } // namespace campos

@@ -1,28 +1,11 @@
 #include "calc/ChavesRepetidas.h"
 
+#include "calc/SourceStatements.h"
+
 #include "data/FbValue.h"
 #include "data/SqlQuery.h"
 
 namespace {
-
-struct Chave {
-    const char* tabela;
-    const char* sql;     // the repeated keys, each with its count (the last column)
-    const char* colunas; // the key's columns, as named in the text
-    const char* fixo;    // a condition of the look-up, named first; none: nullptr
-};
-
-// The look-ups of the statements that expect one row.
-const Chave kChaves[] = {
-    {"SETOR", "select first 5 COD_SE, count(*) from SETOR group by COD_SE having count(*) > 1", "COD_SE", nullptr},
-    {"TABELA",
-     "select first 5 COD_TA, count(*) from TABELA where NUM_TA = '38' group by COD_TA having count(*) > 1",
-     "COD_TA", "NUM_TA = '38'"},
-    {"PRODUTO_TEMPO",
-     "select first 5 PRODUTO_PT, SETOR_PT, count(*) from PRODUTO_TEMPO group by PRODUTO_PT, SETOR_PT "
-     "having count(*) > 1",
-     "PRODUTO_PT,SETOR_PT", nullptr},
-};
 
 QString literal(const fb::Value& v)
 {
@@ -47,7 +30,7 @@ QString quantos(std::int64_t n)
 QStringList chavesRepetidas(SqlConnection& con)
 {
     QStringList nomes;
-    for (const Chave& c : kChaves) {
+    for (const sourcesql::ChaveUnica& c : sourcesql::kChavesUnicas) {
         const QStringList colunas = QString::fromLatin1(c.colunas).split(QLatin1Char(','));
         SqlQuery q(&con);
         q.sql() = QStringList{QString::fromLatin1(c.sql)};

@@ -36,7 +36,7 @@ void TdmMarvessa::CalcularEficiencia()
         FTempos.clear();
         FTempos.reserve(size_t(cdsTempoSetor.recordCount()));
         for (cdsTempoSetor.first(); !cdsTempoSetor.eof(); cdsTempoSetor.next())
-            FTempos.push_back(campos::ler(*this, kCamposTempoSetor));
+            FTempos.push_back(campos::ler(cdsTempoSetor, kCamposTempoSetor));
     } else if (FTemposNaTabela) {
         // The table's copy would no longer hold the percentages.
         esvaziar(cdsTempoSetor);
@@ -47,7 +47,7 @@ void TdmMarvessa::CalcularEficiencia()
         auto l = FTempos.cbegin();
         for (cdsTempoSetor.first(); !cdsTempoSetor.eof() && l != FTempos.cend(); cdsTempoSetor.next(), ++l) {
             cdsTempoSetor.edit();
-            campos::gravar(*this, kCamposTempoSetor, *l);
+            campos::gravar(cdsTempoSetor, kCamposTempoSetor, *l);
             cdsTempoSetor.post();
         }
     }
@@ -81,19 +81,18 @@ struct Resumos {
 // A day-sector-employee row into its summary row of the table: found by its
 // key, or appended with the row's identity.
 template <class Resumo, std::size_t N>
-void somarNaTabela(TdmMarvessa& dm, WorkTable& t, const Campo<Resumo> (&cs)[N], const LinhaTempo& l, bool diaria,
-                   double eficiencia)
+void somarNaTabela(WorkTable& t, const Campo<Resumo> (&cs)[N], const LinhaTempo& l, bool diaria, double eficiencia)
 {
     Resumo r{};
     identidade(r, l);
-    if (campos::localizar(t, dm, cs, r)) {
-        r = campos::ler(dm, cs);
+    if (campos::localizar(t, cs, r)) {
+        r = campos::ler(t, cs);
         t.edit();
     } else {
         t.append();
     }
     somarNoResumo(r, l, diaria, eficiencia);
-    campos::gravar(dm, cs, r);
+    campos::gravar(t, cs, r);
     t.post();
 }
 
@@ -109,10 +108,10 @@ void TdmMarvessa::CalcularEficienciaLinhas()
     const bool emMemoria =
         cdsSetores.active() && cdsSetorFunc.active() && !cdsSetores.filtered() && !cdsSetorFunc.filtered() &&
         cdsSetores.isEmpty() && cdsSetorFunc.isEmpty() &&
-        cabe(campoDoCodigo(*this, kCamposTempoSetor, setor), campoDoCodigo(*this, kCamposSetores, setor)) &&
-        cabe(campoDoCodigo(*this, kCamposTempoSetor, setor), campoDoCodigo(*this, kCamposSetorFunc, setor)) &&
-        cabe(campoDoCodigo(*this, kCamposTempoSetor, funcionario),
-             campoDoCodigo(*this, kCamposSetorFunc, funcionario));
+        cabe(campoDoCodigo(cdsTempoSetor, kCamposTempoSetor, setor), campoDoCodigo(cdsSetores, kCamposSetores, setor)) &&
+        cabe(campoDoCodigo(cdsTempoSetor, kCamposTempoSetor, setor), campoDoCodigo(cdsSetorFunc, kCamposSetorFunc, setor)) &&
+        cabe(campoDoCodigo(cdsTempoSetor, kCamposTempoSetor, funcionario),
+             campoDoCodigo(cdsSetorFunc, kCamposSetorFunc, funcionario));
     Resumos<QString, LinhaSetor> setores;
     Resumos<std::pair<QString, QString>, LinhaSetorFuncionario> setorFuncionarios;
 
@@ -129,8 +128,8 @@ void TdmMarvessa::CalcularEficienciaLinhas()
                           eficiencia);
         } else {
             const bool diaria = EhDiaria(l.chave.data);
-            somarNaTabela(*this, cdsSetores, kCamposSetores, l, diaria, eficiencia);
-            somarNaTabela(*this, cdsSetorFunc, kCamposSetorFunc, l, diaria, eficiencia);
+            somarNaTabela(cdsSetores, kCamposSetores, l, diaria, eficiencia);
+            somarNaTabela(cdsSetorFunc, kCamposSetorFunc, l, diaria, eficiencia);
         }
         auto& [soma, qtde] = FSomaSetorDia[l.chave.setor][daynum::datePart(l.chave.data)];
         soma += eficiencia;
@@ -142,12 +141,12 @@ void TdmMarvessa::CalcularEficienciaLinhas()
     }
     for (const LinhaSetor& r : setores.linhas) {
         cdsSetores.append();
-        campos::gravar(*this, kCamposSetores, r);
+        campos::gravar(cdsSetores, kCamposSetores, r);
         cdsSetores.post();
     }
     for (const LinhaSetorFuncionario& r : setorFuncionarios.linhas) {
         cdsSetorFunc.append();
-        campos::gravar(*this, kCamposSetorFunc, r);
+        campos::gravar(cdsSetorFunc, kCamposSetorFunc, r);
         cdsSetorFunc.post();
     }
 }
@@ -167,7 +166,7 @@ void TdmMarvessa::AcumularSetor(const QString& Setor, const QString& NomeSetor, 
     l.chave = ChaveLinha{Data, Setor, QString()};
     l.nomeSetor = NomeSetor;
     l.ordem = Ordem;
-    somarNaTabela(*this, cdsSetores, kCamposSetores, l, EhDiaria(Data), Eficiencia);
+    somarNaTabela(cdsSetores, kCamposSetores, l, EhDiaria(Data), Eficiencia);
 }
 
 void TdmMarvessa::AcumularSetorFuncionario(const QString& Setor, const QString& Funcionario,
@@ -176,7 +175,7 @@ void TdmMarvessa::AcumularSetorFuncionario(const QString& Setor, const QString& 
     LinhaTempo l{};
     l.chave = ChaveLinha{Data, Setor, Funcionario};
     l.nomeFuncionario = NomeFuncionario;
-    somarNaTabela(*this, cdsSetorFunc, kCamposSetorFunc, l, EhDiaria(Data), Eficiencia);
+    somarNaTabela(cdsSetorFunc, kCamposSetorFunc, l, EhDiaria(Data), Eficiencia);
 }
 
 void TdmMarvessa::LimparCds(WorkTable& Tabela)
@@ -207,5 +206,6 @@ void TdmMarvessa::PrepararCdsEficiencia()
     LimparCds(cdsSetorFunc);
     cdsOperacaoSetor.close();
     cdsOperacaoSetor.open();
-    cdsOperacaoSetor.setIndexFieldNames(QStringLiteral("OPERACAO_PS;SETOR_PS"));
+    cdsOperacaoSetor.setIndexFieldNames(
+        sourcesql::listaCampos({sourcesql::kOperacaoSetor.operacao, sourcesql::kOperacaoSetor.setor}));
 }

@@ -179,15 +179,9 @@ void TdmMarvessa::ProcessarProducao()
 const TdmMarvessa::SourceStage& TdmMarvessa::estagio(int i)
 {
     static const SourceStage estagios[3] = {
-        {{"DTSAIDA_PS", "SETOR_PS", "FUNCIONAR_PS", "QTDE_PS", "PROD", "HORASAIDA_PS", "PROG_PS", "FICHA_PS"},
-         "Processando o Produto/Setor",
-         0},
-        {{"data_saida_fs", "setor_fs", "funcionario_fs", "QTDE", nullptr, nullptr, nullptr, nullptr},
-         "Processando o Corte/Setor",
-         1},
-        {{"dtbaixa_cx", "setor_cx", "funcionario_cx", "QTDE", "prod_cx", nullptr, "prog_cx", "ficha_cx"},
-         "Processando as Etiquetas Unitarias",
-         2},
+        {sourcesql::kEstagios[0], "Processando o Produto/Setor", 0},
+        {sourcesql::kEstagios[1], "Processando o Corte/Setor", 1},
+        {sourcesql::kEstagios[2], "Processando as Etiquetas Unitarias", 2},
     };
     return estagios[i];
 }
@@ -246,15 +240,9 @@ void TdmMarvessa::TamanhosDosNomes()
     for (const fb::Column& c : sqlProdSetor.columns()) {
         if (c.type != fb::ColumnType::Text || c.size <= 0)
             continue;
-        auto tamanhos = [&](const auto& cs) {
-            for (const auto& campo : cs)
-                if (campo.tamanhoDaColuna &&
-                    c.name.compare(QLatin1String(campo.tamanhoDaColuna), Qt::CaseInsensitive) == 0)
-                    (this->*campo.campo)->setSize(c.size);
-        };
-        tamanhos(kCamposTempoSetor);
-        tamanhos(kCamposSetores);
-        tamanhos(kCamposSetorFunc);
+        campos::tamanhoDaColuna(cdsTempoSetor, kCamposTempoSetor, c.name, c.size);
+        campos::tamanhoDaColuna(cdsSetores, kCamposSetores, c.name, c.size);
+        campos::tamanhoDaColuna(cdsSetorFunc, kCamposSetorFunc, c.name, c.size);
     }
 }
 
@@ -402,8 +390,8 @@ void TdmMarvessa::AdicionarTempoSetor(const QString& Setor, const QString& NomeS
     TabelaTempoSetor();
     LinhaTempo l{};
     l.chave = ChaveLinha{Data, Setor, Funcionario};
-    if (campos::localizar(cdsTempoSetor, *this, kCamposTempoSetor, l)) {
-        l = campos::ler(*this, kCamposTempoSetor);
+    if (campos::localizar(cdsTempoSetor, kCamposTempoSetor, l)) {
+        l = campos::ler(cdsTempoSetor, kCamposTempoSetor);
         cdsTempoSetor.edit();
     } else {
         l.nomeSetor = NomeSetor;
@@ -413,7 +401,7 @@ void TdmMarvessa::AdicionarTempoSetor(const QString& Setor, const QString& NomeS
     }
     regra::somarRegistro(l.soma, turno(shiftFields()), Data, regra::Agora::de(platform::clock().now()), Qtde, Tempo,
                          getTempoTrocaFicha(Setor), HoraSaida);
-    campos::gravar(*this, kCamposTempoSetor, l);
+    campos::gravar(cdsTempoSetor, kCamposTempoSetor, l);
     cdsTempoSetor.post();
     FTemposNaTabela = true;
 }

@@ -38,7 +38,7 @@ void TdmMarvessa::IniciarAcumulacao()
 
 LinhaTempo TdmMarvessa::comoNaTabela(LinhaTempo l) const
 {
-    campos::cortar(*this, kCamposTempoSetor, l);
+    campos::cortar(cdsTempoSetor, kCamposTempoSetor, l);
     return l;
 }
 
@@ -75,7 +75,7 @@ void TdmMarvessa::PercorrerTempoSetor(const std::function<void(const WorkTable&)
 void TdmMarvessa::gravarLinha(const LinhaTempo& l)
 {
     cdsTempoSetor.append();
-    campos::gravar(*this, kCamposTempoSetor, l);
+    campos::gravar(cdsTempoSetor, kCamposTempoSetor, l);
     cdsTempoSetor.post();
 }
 

@@ -28,9 +28,9 @@ bool igual(const QString& a, const QString& b)
 // The values are the query's own objects, the same from row to row.
 LeitorFonte::LeitorFonte(SqlQuery& q, const ColunasFonte& c)
     : date_(coluna(q, c.dateTime)), setor_(coluna(q, c.setor)), funcionario_(coluna(q, c.funcionario)),
-      qtde_(coluna(q, c.qtde)), prod_(coluna(q, c.prod)), hora_(coluna(q, c.horaSaida)), tempo_(coluna(q, "TEMPO")),
-      nomeSetor_(coluna(q, "NOME_SETOR")), ordem_(coluna(q, "ORDEM_SETOR")),
-      nomeFuncionario_(coluna(q, "NOME_FUNCIONARIO")), prog_(coluna(q, c.prog)), ficha_(coluna(q, c.ficha)),
+      qtde_(coluna(q, c.qtde)), prod_(coluna(q, c.prod)), hora_(coluna(q, c.horaSaida)), tempo_(coluna(q, sourcesql::kTempo)),
+      nomeSetor_(coluna(q, sourcesql::kNomeSetor)), ordem_(coluna(q, sourcesql::kOrdemSetor)),
+      nomeFuncionario_(coluna(q, sourcesql::kNomeFuncionario)), prog_(coluna(q, c.prog)), ficha_(coluna(q, c.ficha)),
       temTicket_(c.prog != nullptr)
 {
 }
@@ -39,7 +39,7 @@ const RegistroFonte& LeitorFonte::ler()
 {
     const std::int64_t ordem = ordem_.asInteger();
     if (ordem < std::numeric_limits<std::int32_t>::min() || ordem > std::numeric_limits<std::int32_t>::max())
-        throw fb::ConversionError("ORDEM_SETOR out of range for an integer");
+        throw fb::ConversionError(std::string(sourcesql::kOrdemSetor) + " out of range for an integer");
     r_.ordem = std::int32_t(ordem);
     r_.dateTime = date_.asDateTime();
     r_.qtde = qtde_.asFloat();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "calc/SourceStatements.h"
+
 #include <QHash>
 #include <QString>
 
@@ -15,16 +17,6 @@ class Value;
 
 // The columns a source statement gives its records in; a null name: the
 // statement has no such column.
-struct ColunasFonte {
-    const char* dateTime;
-    const char* setor;
-    const char* funcionario;
-    const char* qtde;
-    const char* prod;
-    const char* horaSaida; // the clock text; none: made from the date-time
-    const char* prog;      // the ticket, for the log
-    const char* ficha;
-};
 
 // One source record. Its texts belong to whoever read or kept it, and last
 // until that one reads the next.

@@ -19,7 +19,7 @@ std::vector<LinhaSetor> TdmMarvessa::LinhasSetores()
         return out;
     out.reserve(size_t(cdsSetores.recordCount()));
     for (cdsSetores.first(); !cdsSetores.eof(); cdsSetores.next())
-        out.push_back(campos::ler(*this, kCamposSetores));
+        out.push_back(campos::ler(cdsSetores, kCamposSetores));
     return out;
 }
 
@@ -30,7 +30,7 @@ std::vector<LinhaSetorFuncionario> TdmMarvessa::LinhasSetorFuncionario()
         return out;
     out.reserve(size_t(cdsSetorFunc.recordCount()));
     for (cdsSetorFunc.first(); !cdsSetorFunc.eof(); cdsSetorFunc.next()) {
-        LinhaSetorFuncionario& l = out.emplace_back(campos::ler(*this, kCamposSetorFunc));
+        LinhaSetorFuncionario& l = out.emplace_back(campos::ler(cdsSetorFunc, kCamposSetorFunc));
         l.ausenteNoDia = FDataLeitura > 0 && !l.mediaEficiencia && !presenteNoDia(l.setor, l.funcionario);
     }
     return out;
@@ -42,7 +42,7 @@ void TdmMarvessa::marcarPresente(const QString& setor, const QString& funcionari
     LinhaTempo l{};
     l.chave.setor = setor;
     l.chave.funcionario = funcionario;
-    campos::cortar(*this, kCamposTempoSetor, l);
+    campos::cortar(cdsTempoSetor, kCamposTempoSetor, l);
     FPresentesNoDia.insert({l.chave.setor, l.chave.funcionario});
 }
 

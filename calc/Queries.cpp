@@ -17,6 +17,8 @@
 namespace {
 
 using V = fb::Value;
+const sourcesql::ColunasExpediente& pe = sourcesql::kExpediente;
+const sourcesql::ColunasTempoProduto& pt = sourcesql::kTempoProduto;
 
 } // namespace
 
@@ -91,7 +93,7 @@ void TdmMarvessa::AbrirCdsProdExped()
     setPeriodParams(sqlProdExped);
     cdsProdExped.open();
     RemoverExpedientesDanificados();
-    cdsProdExped.setIndexFieldNames(QStringLiteral("DATA_PE;SETOR_PE;FUNCIONARIO_PE"));
+    cdsProdExped.setIndexFieldNames(sourcesql::listaCampos({pe.dia, pe.setor, pe.funcionario}));
 }
 
 namespace {
@@ -163,8 +165,8 @@ const TdmMarvessa::ShiftFields& TdmMarvessa::shiftFields()
     if (!FShiftFields) {
         auto f = [&](const char* name) { return &cdsProdExped.fieldByName(QString::fromLatin1(name)); };
         FShiftFields = std::make_unique<ShiftFields>(ShiftFields{
-            f("DATA_PE"), f("SETOR_PE"), f("FUNCIONARIO_PE"), f("HORA_INICIO_PE"), f("HORA_FIM_PE"), f("MINUTOS_INTERVALO_ALMOCO_PE"), f("HORA_INICIO_HE_PE"),
-            f("HORA_FIM_HE_PE"), f("MINUTOS_INATIVO_PE"), f("QTDE_FUNCIONARIOS_PE"), f("QTDE_FUNCIONARIOS_HE_PE")});
+            f(pe.dia), f(pe.setor), f(pe.funcionario), f(pe.inicio), f(pe.fim), f(pe.almoco), f(pe.inicioHe),
+            f(pe.fimHe), f(pe.inativo), f(pe.qtde), f(pe.qtdeHe)});
     }
     return *FShiftFields;
 }
@@ -191,7 +193,7 @@ void TdmMarvessa::AbrirCdsProdTempo(const QString& Lista)
     sqlProdTempo.sql() = QStringList{sourcesql::kProdTempoPrefix + (Lista.isEmpty() ? QStringLiteral("''") : Lista) +
                                      QStringLiteral(")")};
     cdsProdTempo.open();
-    cdsProdTempo.setIndexFieldNames(QStringLiteral("PRODUTO_PT;SETOR_PT"));
+    cdsProdTempo.setIndexFieldNames(sourcesql::listaCampos({pt.produto, pt.setor}));
 }
 
 QString TdmMarvessa::getProdTempoDecimal()
@@ -203,7 +205,7 @@ QString TdmMarvessa::getProdTempoDecimal()
     sqlAux.setParam(QStringLiteral("GRUPO"), V::text(QStringLiteral("PRODUTO_TEMPO")));
     sqlAux.setParam(QStringLiteral("PARAM"), V::text(QStringLiteral("TEMPO_DECIMAL")));
     sqlAux.open();
-    QString value = sqlAux.eof() ? QString() : sqlAux.fieldByName(QStringLiteral("VALOR_PA")).asText();
+    QString value = sqlAux.eof() ? QString() : sqlAux.fieldByName(QString::fromLatin1(sourcesql::kValorParam)).asText();
     sqlAux.close();
     FProdTempoDecimal = value;
     return FProdTempoDecimal;
@@ -226,7 +228,7 @@ double TdmMarvessa::getTempoTrocaFicha(const QString& Setor)
     }
     double tempo = 0;
     if (cdsOperacaoSetor.findKey({V::text(FCodOperacaoTrocaFicha), V::text(Setor)}))
-        tempo = cdsOperacaoSetor.fieldByName(QStringLiteral("TEMPO_PS")).asFloat();
+        tempo = cdsOperacaoSetor.fieldByName(QString::fromLatin1(sourcesql::kOperacaoSetor.tempo)).asFloat();
     if (FRun)
         FRun->temposTroca.insert(Setor, tempo);
     return tempo;
@@ -253,9 +255,9 @@ double TdmMarvessa::getTempoProdutoSetor(const QString& Produto, const QString& 
             AbrirCdsProdTempo(quoted());
             FProdutosLidos << Produto;
             QHash<QString, double> bySector;
-            WorkField& prod = cdsProdTempo.fieldByName(QStringLiteral("PRODUTO_PT"));
-            WorkField& setor = cdsProdTempo.fieldByName(QStringLiteral("SETOR_PT"));
-            WorkField& tempo = cdsProdTempo.fieldByName(QStringLiteral("TEMPO_PT"));
+            WorkField& prod = cdsProdTempo.fieldByName(QString::fromLatin1(pt.produto));
+            WorkField& setor = cdsProdTempo.fieldByName(QString::fromLatin1(pt.setor));
+            WorkField& tempo = cdsProdTempo.fieldByName(QString::fromLatin1(pt.tempo));
             for (cdsProdTempo.first(); !cdsProdTempo.eof(); cdsProdTempo.next())
                 if (prod.asString() == Produto && !bySector.contains(setor.asString()))
                     bySector.insert(setor.asString(), tempo.asFloat());
@@ -265,7 +267,7 @@ double TdmMarvessa::getTempoProdutoSetor(const QString& Produto, const QString& 
         if (g == FRun->gruposSetor.cend()) {
             std::optional<QString> grupo;
             if (cdsSetorAg.findKey({V::text(Setor)}))
-                grupo = cdsSetorAg.fieldByName(QStringLiteral("setor_agrup_se")).asString();
+                grupo = cdsSetorAg.fieldByName(QString::fromLatin1(sourcesql::kSetor.agrupamento)).asString();
             g = FRun->gruposSetor.insert(Setor, grupo);
         }
         double resultado = 0;
@@ -282,8 +284,8 @@ double TdmMarvessa::getTempoProdutoSetor(const QString& Produto, const QString& 
     AbrirCdsProdTempo(quoted());
     if (!cdsSetorAg.findKey({V::text(Setor)}))
         return 0;
-    const QString grupo = cdsSetorAg.fieldByName(QStringLiteral("setor_agrup_se")).asString();
+    const QString grupo = cdsSetorAg.fieldByName(QString::fromLatin1(sourcesql::kSetor.agrupamento)).asString();
     if (!cdsProdTempo.findKey({V::text(Produto), V::text(grupo)}))
         return 0;
-    return ConverterTempoProduto(cdsProdTempo.fieldByName(QStringLiteral("TEMPO_PT")).asFloat());
+    return ConverterTempoProduto(cdsProdTempo.fieldByName(QString::fromLatin1(pt.tempo)).asFloat());
 }

@@ -50,6 +50,46 @@ const std::vector<ColunaFonte> kColunas = {
     {"PRODUCAO_EXPEDIENTE", "QTDE_FUNCIONARIOS_HE_PE", PapelColuna::Quantidade},
 };
 
+const ColunasFonte kEstagios[3] = {
+    {"DTSAIDA_PS", "SETOR_PS", "FUNCIONAR_PS", "QTDE_PS", "PROD", "HORASAIDA_PS", "PROG_PS", "FICHA_PS"},
+    {"data_saida_fs", "setor_fs", "funcionario_fs", "QTDE", nullptr, nullptr, nullptr, nullptr},
+    {"dtbaixa_cx", "setor_cx", "funcionario_cx", "QTDE", "prod_cx", nullptr, "prog_cx", "ficha_cx"},
+};
+
+const ColunasExpediente kExpediente = {
+    "DATA_PE",           "SETOR_PE",          "FUNCIONARIO_PE",       "HORA_INICIO_PE",
+    "HORA_FIM_PE",       "MINUTOS_INTERVALO_ALMOCO_PE",               "HORA_INICIO_HE_PE",
+    "HORA_FIM_HE_PE",    "MINUTOS_INATIVO_PE", "QTDE_FUNCIONARIOS_PE", "QTDE_FUNCIONARIOS_HE_PE",
+};
+const ColunasTempoProduto kTempoProduto = {"PRODUTO_PT", "SETOR_PT", "TEMPO_PT"};
+const ColunasSetor kSetor = {"COD_SE", "NOME_SE", "SETOR_AGRUP_SE"};
+const ColunasOperacaoSetor kOperacaoSetor = {"OPERACAO_PS", "SETOR_PS", "TEMPO_PS"};
+const char* const kValorParam = "VALOR_PA";
+
+QString listaCampos(std::initializer_list<const char*> colunas)
+{
+    QStringList nomes;
+    for (const char* c : colunas)
+        nomes << QString::fromLatin1(c);
+    return nomes.join(QLatin1Char(';'));
+}
+
+const QStringList kOperacoesSetor = {QStringLiteral("select * from PRODUCAO_OPERACAO_SETOR"),
+                                     QStringLiteral("order by OPERACAO_PS, SETOR_PS")};
+const QStringList kSetoresAgrupados = {QStringLiteral("select s.cod_se, s.setor_agrup_se from setor s")};
+const QStringList kNomesSetores = {QStringLiteral("select COD_SE, NOME_SE from SETOR")};
+
+const std::vector<ChaveUnica> kChavesUnicas = {
+    {"SETOR", "select first 5 COD_SE, count(*) from SETOR group by COD_SE having count(*) > 1", "COD_SE", nullptr},
+    {"TABELA",
+     "select first 5 COD_TA, count(*) from TABELA where NUM_TA = '38' group by COD_TA having count(*) > 1",
+     "COD_TA", "NUM_TA = '38'"},
+    {"PRODUTO_TEMPO",
+     "select first 5 PRODUTO_PT, SETOR_PT, count(*) from PRODUTO_TEMPO group by PRODUTO_PT, SETOR_PT "
+     "having count(*) > 1",
+     "PRODUTO_PT,SETOR_PT", nullptr},
+};
+
 QString ColunaFonte::nome() const
 {
     return QStringLiteral("%1.%2").arg(QLatin1String(tabela), QLatin1String(coluna));

@@ -5,6 +5,8 @@
 #include <QSet>
 #include <QStringList>
 
+#include <initializer_list>
+
 #include <vector>
 
 class SqlQuery;
@@ -48,10 +50,79 @@ struct ColunaFonte {
     bool selecionaPeriodo() const { return papel == PapelColuna::Saida || papel == PapelColuna::DiaExpediente; }
 };
 extern const std::vector<ColunaFonte> kColunas;
+
+// The columns the program reads by name from the statements' rows, written
+// here once, beside the statements that select them.
+
+// A source stage's record: its exit, sector, employee, quantity, product,
+// clock text (none: made from the exit), ticket and ticket number.
+struct ColunasFonte {
+    const char* dateTime;
+    const char* setor;
+    const char* funcionario;
+    const char* qtde;
+    const char* prod;
+    const char* horaSaida; // the clock text; none: made from the date-time
+    const char* prog;      // the ticket, for the log
+    const char* ficha;
+};
+// Production tickets, cutting tickets and unit labels, in the run's order.
+extern const ColunasFonte kEstagios[3];
+// What the three statements name alike: the standard time per pair, the
+// sector's name and order, the employee's name.
+inline constexpr const char* kTempo = "TEMPO";
+inline constexpr const char* kNomeSetor = "NOME_SETOR";
+inline constexpr const char* kOrdemSetor = "ORDEM_SETOR";
+inline constexpr const char* kNomeFuncionario = "NOME_FUNCIONARIO";
+
+// A shift row (PRODUCAO_EXPEDIENTE).
+struct ColunasExpediente {
+    const char *dia, *setor, *funcionario, *inicio, *fim, *almoco, *inicioHe, *fimHe, *inativo, *qtde, *qtdeHe;
+};
+extern const ColunasExpediente kExpediente;
+
+// A product's standard time in a sector (PRODUTO_TEMPO), a sector's grouping
+// sector (SETOR), an operation's time in a sector (PRODUCAO_OPERACAO_SETOR)
+// and a parameter's value (PARAM).
+struct ColunasTempoProduto {
+    const char *produto, *setor, *tempo;
+};
+extern const ColunasTempoProduto kTempoProduto;
+struct ColunasSetor {
+    const char *codigo, *nome, *agrupamento;
+};
+extern const ColunasSetor kSetor;
+struct ColunasOperacaoSetor {
+    const char *operacao, *setor, *tempo;
+};
+extern const ColunasOperacaoSetor kOperacaoSetor;
+extern const char* const kValorParam;
+
+// Column names joined as a table's index or key list ("A;B").
+QString listaCampos(std::initializer_list<const char*> colunas);
+
+// The look-up statements of the run: the operation times and the sectors'
+// grouping; and each sector's name, for --check.
+extern const QStringList kOperacoesSetor;
+extern const QStringList kSetoresAgrupados;
+extern const QStringList kNomesSetores;
+
+// A look-up that a statement expects to give one row: the statement that
+// lists its repeated keys (each with its count, the last column), the key's
+// columns as named there, and a condition of the look-up (nullptr: none).
+struct ChaveUnica {
+    const char* tabela;
+    const char* sql;
+    const char* colunas;
+    const char* fixo;
+};
+extern const std::vector<ChaveUnica> kChavesUnicas;
 // The columns of a role, as TABELA.COLUNA, in the list's order.
 QStringList colunasDoPapel(PapelColuna papel);
 
 } // namespace sourcesql
+
+using sourcesql::ColunasFonte;
 
 // The filters a caller sets on the source statements.
 struct FiltrosFonte {

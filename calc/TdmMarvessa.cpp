@@ -17,19 +17,18 @@ TdmMarvessa::TdmMarvessa()
       cdsSetorFunc("cdsSetorFunc")
 {
     // Design-time set-up: fixed statement texts, providers, links.
-    sqlOperacaoSetor.sql() << QStringLiteral("select * from PRODUCAO_OPERACAO_SETOR")
-                           << QStringLiteral("order by OPERACAO_PS, SETOR_PS");
-    sqlSetorAg.sql() << QStringLiteral("select s.cod_se, s.setor_agrup_se from setor s");
+    sqlOperacaoSetor.sql() = sourcesql::kOperacoesSetor;
+    sqlSetorAg.sql() = sourcesql::kSetoresAgrupados;
 
     dspProdExped.DataSet = &sqlProdExped;
     dspOperacaoSetor.DataSet = &sqlOperacaoSetor;
     dspSetorAg.DataSet = &sqlSetorAg;
     dspProdTempo.DataSet = &sqlProdTempo;
     cdsProdExped.setSource(dspProdExped.DataSet);
-    cdsProdExped.setDayFields({QStringLiteral("DATA_PE")});
+    cdsProdExped.setDayFields({QString::fromLatin1(sourcesql::kExpediente.dia)});
     cdsOperacaoSetor.setSource(dspOperacaoSetor.DataSet);
     cdsSetorAg.setSource(dspSetorAg.DataSet);
-    cdsSetorAg.setIndexFieldNames(QStringLiteral("COD_SE"));
+    cdsSetorAg.setIndexFieldNames(QString::fromLatin1(sourcesql::kSetor.codigo));
     cdsProdTempo.setSource(dspProdTempo.DataSet);
 
     declareFields();
@@ -75,11 +74,11 @@ void TdmMarvessa::setSQLCOnnection(SqlConnection* Value)
 namespace {
 
 template <class Linha, std::size_t N>
-void porValor(TdmMarvessa& dm, const Campo<Linha> (&cs)[N], bool setor, bool funcionario)
+void porValor(const WorkTable& t, const Campo<Linha> (&cs)[N], bool setor, bool funcionario)
 {
-    for (const Campo<Linha>& c : cs)
-        if (c.codigo != CodigoCampo::Nenhum)
-            (dm.*c.campo)->byValue = c.codigo == CodigoCampo::Setor ? setor : funcionario;
+    for (std::size_t i = 0; i < N; ++i)
+        if (cs[i].codigo != CodigoCampo::Nenhum)
+            campos::campo(t, i).byValue = cs[i].codigo == CodigoCampo::Setor ? setor : funcionario;
 }
 
 } // namespace
@@ -88,7 +87,7 @@ void TdmMarvessa::setCodigosNumericos(bool setor, bool funcionario)
 {
     FSetoresNumericos = setor;
     FFuncionariosNumericos = funcionario;
-    porValor(*this, kCamposTempoSetor, setor, funcionario);
-    porValor(*this, kCamposSetores, setor, funcionario);
-    porValor(*this, kCamposSetorFunc, setor, funcionario);
+    porValor(cdsTempoSetor, kCamposTempoSetor, setor, funcionario);
+    porValor(cdsSetores, kCamposSetores, setor, funcionario);
+    porValor(cdsSetorFunc, kCamposSetorFunc, setor, funcionario);
 }

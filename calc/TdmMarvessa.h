@@ -23,7 +23,6 @@
 #include <optional>
 
 class SqlConnection;
-struct ColunasFonte;
 class BuscaParalela;
 
 // Binds a fetched working table to the statement whose rows it copies.
@@ -238,7 +237,7 @@ private:
     // the others beside it when side by side, else all on the connection.
     void AbrirFontes();
     // The name fields keep the room of the source columns the names come
-    // from (SETOR.NOME_SE, TABELA.DESC_TA), as the open production
+    // from (the sectors' and the employees' names), as the open production
     // statement declares them.
     void TamanhosDosNomes();
     // A source fetched beside the run that has failed fails the run, now.
