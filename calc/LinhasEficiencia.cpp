@@ -38,12 +38,12 @@ std::vector<LinhaSetorFuncionario> TdmMarvessa::LinhasSetorFuncionario()
 
 void TdmMarvessa::marcarPresente(const QString& setor, const QString& funcionario)
 {
-    // The codes as the day table keeps them.
-    LinhaTempo l{};
-    l.chave.setor = setor;
-    l.chave.funcionario = funcionario;
-    campos::cortar(cdsTempoSetor, kCamposTempoSetor, l);
-    FPresentesNoDia.insert({l.chave.setor, l.chave.funcionario});
+    // The codes as the day table keeps them (called for every record of the
+    // reading day: the two fields alone).
+    const int setorCabe = campos::campoDoCodigo(cdsTempoSetor, kCamposTempoSetor, CodigoCampo::Setor)->size();
+    const int funcionarioCabe =
+        campos::campoDoCodigo(cdsTempoSetor, kCamposTempoSetor, CodigoCampo::Funcionario)->size();
+    FPresentesNoDia.insert({cortarTexto(setor, setorCabe), cortarTexto(funcionario, funcionarioCabe)});
 }
 
 bool TdmMarvessa::presenteNoDia(const QString& setor, const QString& funcionario) const
