@@ -1,5 +1,12 @@
 #pragma once
 
+#include "calc/LinhasEficiencia.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
 // The sector page's columns and rows as designed (in design pixels of a
 // 1920-wide screen, scaled with the screen where the page scales them):
 // where the rank, the name and the two percentages stand and how large rank
@@ -30,3 +37,32 @@ inline const Colunas& colunas(bool simplificado, bool retratoDistante = false)
         return simplificado ? kSimplificadoRetrato : kCompletoRetrato;
     return simplificado ? kSimplificado : kCompleto;
 }
+
+// The layout's place in the order of ColunaLinha::x.
+inline int indiceLayout(bool simplificado, bool retratoDistante = false)
+{
+    return (retratoDistante ? 2 : 0) + (simplificado ? 0 : 1);
+}
+
+// A further figure of the employee row, declared once: the rows draw it from
+// their record, the page heads it and the snapshots name it. It stands
+// between the name (which then ends before it) and the percentages; the
+// sector's band leaves it blank.
+struct ColunaLinha {
+    const char* nome;           // the label's object name, and its key in snapshots
+    const char* titulo;         // the heading over it
+    const char* tituloDistante; // the heading from afar: one short word
+    // Its left edge in each layout, in design pixels, in the order of
+    // indiceLayout: simplified, full, and both of portrait from afar.
+    int x[4];
+    int largura;       // its width, in design pixels
+    int pontos;        // its figures' size in points, scaled with the screen
+    QString (*texto)(const LinhaSetorFuncionario&);
+};
+
+// The employee row's further figures, in the order they stand (none as
+// designed: a new one is one entry in Colunas.cpp).
+const std::vector<ColunaLinha>& colunasLinha();
+// For tests: the figures the rows and pages made from now on show; nullopt
+// goes back to the declared ones.
+void setColunasLinha(std::optional<std::vector<ColunaLinha>> colunas);

@@ -64,6 +64,8 @@ QJsonObject describeRow(const TfrmfuncionarioSetorBase* row)
     if (auto* s = qobject_cast<const TfrmFuncionarioSetorSimplificado*>(row)) {
         o[QStringLiteral("diario")] = s->lblDia->text();
         o[QStringLiteral("mensal")] = s->lblMes->text();
+        for (const QLabel* l : s->lblColunas)
+            o[l->objectName()] = l->text();
         classes(o, s->classeDiario(), s->classeMensal());
     }
     return o;

@@ -58,6 +58,21 @@ TfrmFuncionarioSetorSimplificado::TfrmFuncionarioSetorSimplificado(QWidget* pare
     FLargura = scaledSize(c.largura, f);
     FXDia = lblDia->x();
     FXMes = lblMes->x();
+    FXColunas = FXDia;
+    const int layout = indiceLayout(layoutSimplificado, retratoDistante);
+    for (const ColunaLinha& col : colunasLinha()) {
+        auto* label = new QLabel(this);
+        label->setObjectName(QString::fromLatin1(col.nome));
+        label->setFont(fontPt(QStringLiteral("Arial"), scaled(col.pontos, f), true));
+        label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        label->setTextFormat(Qt::PlainText);
+        setTextColor(label, Qt::black);
+        label->setGeometry(scaled(col.x[layout], f), 0, scaledSize(col.largura, f),
+                           QFontMetrics(label->font()).height());
+        FXColunas = std::min(FXColunas, label->x());
+        lblColunas.push_back(label);
+        FTextosColunas.push_back(col.texto);
+    }
     Redimensionar();
 }
 
@@ -65,7 +80,7 @@ int TfrmFuncionarioSetorSimplificado::larguraNome() const
 {
     // Up to the daily column, less the half gap a wide percentage may take.
     const int gap = std::max(0, FXMes - FXDia - FLargura);
-    const int ate = FXDia - gap / 2 - lblNome->x() - 10;
+    const int ate = std::min(FXDia - gap / 2, FXColunas) - lblNome->x() - 10;
     if (!FMeta)
         return ate;
     // With a target, up to where the widest chip may reach, and a clear gap.
@@ -105,6 +120,8 @@ void TfrmFuncionarioSetorSimplificado::Redimensionar()
     // it is, a little low, as the designed row has them (17 px down in 158).
     for (QLabel* l : {lblDia, lblMes})
         l->move(l->x(), (height() - l->height() + FAjustePercentual) / 2);
+    for (QLabel* l : lblColunas)
+        l->move(l->x(), (height() - l->height()) / 2);
     marcarMeta();
 }
 
@@ -154,6 +171,8 @@ void TfrmFuncionarioSetorSimplificado::marcarMeta()
     // without a target or without a record; grey when old.
     // On the band (a title row) grey text stays readable on its grey.
     const QColor apagada = FTitulo ? QColor(0x40, 0x40, 0x40) : QColor(0x66, 0x66, 0x66);
+    for (QLabel* l : lblColunas)
+        setTextColor(l, FApagado ? apagada : FCorTexto);
     if (!FMeta && !fundoDia->isVisibleTo(this) && !fundoMes->isVisibleTo(this)) {
         for (QLabel* l : {lblDia, lblMes})
             setTextColor(l, FApagado ? apagada : FCorTexto);
@@ -181,6 +200,8 @@ void TfrmFuncionarioSetorSimplificado::setExibirConteudo(bool v)
     TfrmfuncionarioSetorBase::setExibirConteudo(v);
     lblDia->setVisible(v);
     lblMes->setVisible(v);
+    for (QLabel* l : lblColunas)
+        l->setVisible(v);
     marcarMeta();
     if (FTitulo)
         lblRank->setVisible(false);
@@ -197,6 +218,9 @@ void TfrmFuncionarioSetorSimplificado::UPdate()
                           ? QStringLiteral("—")
                           : formatPercent(FFuncionario->ValorDiario(), FFuncionario->MaximoDiario()));
     colocarPercentual(lblMes, FXMes, formatPercent(FFuncionario->ValorMensal(), FFuncionario->MaximoMensal()));
+    for (size_t i = 0; i < lblColunas.size(); ++i)
+        setFittedText(lblColunas[i], FTitulo ? QString() : FTextosColunas[i](FFuncionario->Linha()),
+                      lblColunas[i]->width());
     marcarMeta();
 }
 

@@ -2,11 +2,13 @@
 
 #include "display/TfrmfuncionarioSetorBase.h"
 
+#include "calc/LinhasEficiencia.h"
 #include "display/MarcaMeta.h"
 
 #include <QFont>
 
 #include <optional>
+#include <vector>
 
 // The employee row of both layouts, placed and sized by the layout's
 // columns (display/Colunas.h): rank, name, the daily and monthly
@@ -37,6 +39,8 @@ public:
 
     QLabel* lblDia;
     QLabel* lblMes;
+    // The row's further figures, in the order of colunasLinha().
+    std::vector<QLabel*> lblColunas;
 
     void Redimensionar() override;
 
@@ -76,4 +80,8 @@ private:
     bool FApagado = false;
     bool FNomeCresce = false; // names of the simplified layout, which scale with the screen
     int FXDia = 0, FXMes = 0;
+    // The further figures' texts for a record, and the left edge of the
+    // first of them (none: the daily column's).
+    std::vector<QString (*)(const LinhaSetorFuncionario&)> FTextosColunas;
+    int FXColunas = 0;
 };

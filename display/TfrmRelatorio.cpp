@@ -71,17 +71,24 @@ TfrmRelatorio::TfrmRelatorio(bool simplificado, int tempoTroca, QWidget* parent,
                                         : fontPt(QStringLiteral("Georgia"), scaled(24, f), false);
     if (distante)
         FAlturaTitulos = std::max(desenho::kAlturaTitulos, QFontMetrics(fonteTitulos).height() + 10);
-    auto heading = [&](const char* name, const QString& text, int left) {
+    auto heading = [&](const QString& name, const QString& text, int left, int largura) {
         auto* label = new QLabel(text, BarraTitulo);
-        label->setObjectName(QString::fromLatin1(name));
+        label->setObjectName(name);
         label->setAlignment(Qt::AlignCenter);
         label->setFont(fonteTitulos);
-        label->setGeometry(scaled(left, f), 0, scaledSize(c.largura, f), FAlturaTitulos);
+        label->setGeometry(scaled(left, f), 0, scaledSize(largura, f), FAlturaTitulos);
         setTextColor(label, Qt::black);
         return label;
     };
-    lblDiario = heading("lblDiario", distante ? QStringLiteral("Diário") : QStringLiteral("Desempenho diário"), c.xDiario);
-    lblMensal = heading("lblMensal", distante ? QStringLiteral("Mensal") : QStringLiteral("Desempenho mensal"), c.xMensal);
+    lblDiario = heading(QStringLiteral("lblDiario"),
+                        distante ? QStringLiteral("Diário") : QStringLiteral("Desempenho diário"), c.xDiario, c.largura);
+    lblMensal = heading(QStringLiteral("lblMensal"),
+                        distante ? QStringLiteral("Mensal") : QStringLiteral("Desempenho mensal"), c.xMensal, c.largura);
+    const int layout = indiceLayout(simplificado, distante && tela.width() < tela.height());
+    for (const ColunaLinha& col : colunasLinha())
+        titulosColunas.push_back(heading(QStringLiteral("titulo_") + QString::fromLatin1(col.nome),
+                                         QString::fromUtf8(distante ? col.tituloDistante : col.titulo),
+                                         col.x[layout], col.largura));
 
     const std::pair<quint32, quint32> palette[15] = {
         {16777215, 13421772}, {16777215, 16744448}, {16711680, 8388608}, {16777215, 8421631}, {65535, 4227200},
@@ -299,6 +306,8 @@ void TfrmRelatorio::setOrdemSetor(int v)
     if (panelSetor->isVisibleTo(this))
         pintarFaixa();
     for (QLabel* l : {lblDiario, lblMensal})
+        setTextColor(l, cor.Escuro ? Qt::white : Qt::black);
+    for (QLabel* l : titulosColunas)
         setTextColor(l, cor.Escuro ? Qt::white : Qt::black);
 }
 

@@ -94,6 +94,7 @@ public:
     TGradiente* BarraTitulo;
     QLabel* lblDiario;
     QLabel* lblMensal;
+    std::vector<QLabel*> titulosColunas; // over the rows' further figures
     QWidget* panelSetor;
     QWidget* panelFuncionarios;
     TfrmFuncionarioSetorSimplificado* faixaSetor = nullptr;

@@ -187,3 +187,51 @@ TEST(Page, HeadingsSitAtTheScaledLeftEdges)
     EXPECT_EQ(full.lblMensal->x(), 855);
     setScreenWidth(0);
 }
+
+// A further figure declared for the employee row: headed over its column,
+// drawn from each row's record, blank on the sector's band, greyed with the
+// old figures, and the name ending before it.
+TEST(Page, AFurtherFigureOfTheRowFollowsItsDeclaration)
+{
+    setScreenWidth(1920);
+    setColunasLinha(std::vector<ColunaLinha>{
+        {"codigo", "Matrícula", "Nº", {700, 420, 600, 600}, 300, 48,
+         [](const LinhaSetorFuncionario& l) { return l.funcionario; }}});
+    TfrmRelatorio page(true, 1000);
+    page.show();
+    page.resize(1920, 997);
+    auto* titulo = page.findChild<QLabel*>(QStringLiteral("titulo_codigo"));
+    ASSERT_NE(titulo, nullptr);
+    EXPECT_EQ(titulo->text(), "Matrícula");
+    EXPECT_EQ(titulo->x(), 700);
+    page.AddCor(Qt::black, Qt::darkBlue, true);
+    page.setOrdemSetor(int(page.Cores().size()) - 1); // a dark gradient: white headings
+    EXPECT_EQ(titulo->palette().color(QPalette::WindowText).name(), "#ffffff");
+
+    LinhaSetorFuncionario l;
+    l.funcionario = QStringLiteral("017");
+    l.nomeFuncionario = QStringLiteral("Ana Beatriz de Souza Albuquerque Cavalcanti Nogueira");
+    l.mediaEficiencia = 80;
+    page.AddFuncionario(new TFuncionario(l));
+    page.setPaginaAtual(0);
+    auto* row = qobject_cast<TfrmFuncionarioSetorSimplificado*>(page.linhas[0]);
+    ASSERT_EQ(row->lblColunas.size(), 1u);
+    QLabel* codigo = row->lblColunas[0];
+    EXPECT_EQ(codigo->objectName(), "codigo");
+    EXPECT_EQ(codigo->text(), "017");
+    EXPECT_EQ(codigo->x(), 700);
+    EXPECT_TRUE(codigo->isVisibleTo(row));
+    EXPECT_LE(row->lblNome->x() + row->lblNome->width(), 700);
+    EXPECT_EQ(row->lblDia->text(), "80%");
+    row->setApagado(true);
+    EXPECT_EQ(codigo->palette().color(QPalette::WindowText).name(), "#666666");
+
+    ASSERT_EQ(page.faixaSetor->lblColunas.size(), 1u);
+    EXPECT_EQ(page.faixaSetor->lblColunas[0]->text(), "");
+
+    setColunasLinha(std::nullopt);
+    TfrmRelatorio comoDesenhada(true, 1000);
+    EXPECT_EQ(comoDesenhada.findChild<QLabel*>(QStringLiteral("titulo_codigo")), nullptr);
+    EXPECT_TRUE(qobject_cast<TfrmFuncionarioSetorSimplificado*>(comoDesenhada.linhas[0])->lblColunas.empty());
+    setScreenWidth(0);
+}
