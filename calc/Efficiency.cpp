@@ -27,7 +27,7 @@ std::optional<double> percentual(const regra::Soma& s)
 
 void TdmMarvessa::CalcularEficiencia()
 {
-    FSomaSetorDia.clear();
+    FResumo = ResumoEficiencia();
     // Outside a run, a table that holds the rows is what the caller sees
     // (it may have written rows of its own): its visible rows are read as
     // typed rows, and get their percentages back.
@@ -63,21 +63,6 @@ bool cabe(const WorkField* de, const WorkField* para)
     return para->size() <= 0 || (de->size() > 0 && de->size() <= para->size());
 }
 
-// The summary rows of one table, by key, in the order of their first row.
-template <class Chave, class Linha>
-struct Resumos {
-    QHash<Chave, qsizetype> indice;
-    std::vector<Linha> linhas;
-    Linha& de(const Chave& chave, const LinhaTempo& primeira)
-    {
-        if (const auto it = indice.constFind(chave); it != indice.cend())
-            return linhas[size_t(it.value())];
-        indice.insert(chave, qsizetype(linhas.size()));
-        identidade(linhas.emplace_back(), primeira);
-        return linhas.back();
-    }
-};
-
 // A day-sector-employee row into its summary row of the table: found by its
 // key, or appended with the row's identity.
 template <class Resumo, std::size_t N>
@@ -112,8 +97,6 @@ void TdmMarvessa::CalcularEficienciaLinhas()
         cabe(campoDoCodigo(cdsTempoSetor, kCamposTempoSetor, setor), campoDoCodigo(cdsSetorFunc, kCamposSetorFunc, setor)) &&
         cabe(campoDoCodigo(cdsTempoSetor, kCamposTempoSetor, funcionario),
              campoDoCodigo(cdsSetorFunc, kCamposSetorFunc, funcionario));
-    Resumos<QString, LinhaSetor> setores;
-    Resumos<std::pair<QString, QString>, LinhaSetorFuncionario> setorFuncionarios;
 
     const auto total = std::int32_t(FTempos.size());
     std::int32_t handled = 0;
@@ -121,30 +104,25 @@ void TdmMarvessa::CalcularEficienciaLinhas()
         if (const std::optional<double> p = percentual(l.soma))
             l.percEficiencia = p;
         const double eficiencia = l.percEficiencia.value_or(0);
+        const bool diaria = EhDiaria(l.chave.data);
         if (emMemoria) {
-            const bool diaria = EhDiaria(l.chave.data);
-            somarNoResumo(setores.de(l.chave.setor, l), l, diaria, eficiencia);
-            somarNoResumo(setorFuncionarios.de(std::pair(l.chave.setor, l.chave.funcionario), l), l, diaria,
-                          eficiencia);
+            FResumo.somar(l, diaria, eficiencia);
         } else {
-            const bool diaria = EhDiaria(l.chave.data);
             somarNaTabela(cdsSetores, kCamposSetores, l, diaria, eficiencia);
             somarNaTabela(cdsSetorFunc, kCamposSetorFunc, l, diaria, eficiencia);
         }
-        auto& [soma, qtde] = FSomaSetorDia[l.chave.setor][daynum::datePart(l.chave.data)];
-        soma += eficiencia;
-        ++qtde;
+        FResumo.somarDia(l, eficiencia);
         ++handled;
         FAtividade.fetch_add(1, std::memory_order_relaxed);
         if (FProgressEvent)
             FProgressEvent(total, handled, QStringLiteral("Calculando Eficiência"), handled == 1);
     }
-    for (const LinhaSetor& r : setores.linhas) {
+    for (const LinhaSetor& r : FResumo.setores()) {
         cdsSetores.append();
         campos::gravar(cdsSetores, kCamposSetores, r);
         cdsSetores.post();
     }
-    for (const LinhaSetorFuncionario& r : setorFuncionarios.linhas) {
+    for (const LinhaSetorFuncionario& r : FResumo.setorFuncionarios()) {
         cdsSetorFunc.append();
         campos::gravar(cdsSetorFunc, kCamposSetorFunc, r);
         cdsSetorFunc.post();

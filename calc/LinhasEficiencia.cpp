@@ -54,11 +54,5 @@ bool TdmMarvessa::presenteNoDia(const QString& setor, const QString& funcionario
 
 std::vector<LinhaSetorDia> TdmMarvessa::LinhasSetorDia() const
 {
-    std::vector<LinhaSetorDia> out;
-    QStringList setores = FSomaSetorDia.keys();
-    setores.sort();
-    for (const QString& setor : setores)
-        for (const auto& [dia, sq] : FSomaSetorDia.value(setor))
-            out.push_back({setor, dia, sq.first / sq.second, sq.second});
-    return out;
+    return FResumo.setorDia();
 }

@@ -4,6 +4,7 @@
 #include "calc/CalcTypes.h"
 #include "calc/LinhasEficiencia.h"
 #include "calc/RegraExpediente.h"
+#include "calc/ResumoEficiencia.h"
 #include "calc/SourceStatements.h"
 #include "calc/TCalcExpediente.h"
 #include "calc/TPeriodoProducao.h"
@@ -298,9 +299,8 @@ private:
     std::atomic<std::int64_t> FProgressoLeitura{0};
     std::atomic<std::int64_t> FAtividade{0};
     QStringList FProdutosLidos;
-    // The sum and count of each sector's percentages of each day, made by
-    // the last calculation.
-    QHash<QString, std::map<double, std::pair<double, std::int32_t>>> FSomaSetorDia;
+    // The summaries the last calculation made.
+    ResumoEficiencia FResumo;
     ArquivosConsulta FArquivosConsulta; // the statements' trace files
     QSet<QString> FLinhasAvisadas; // damaged shift rows already logged
     // Who was there on the reading day, by sector and employee as the day

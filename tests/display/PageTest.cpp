@@ -230,8 +230,9 @@ TEST(Page, AFurtherFigureOfTheRowFollowsItsDeclaration)
     EXPECT_EQ(page.faixaSetor->lblColunas[0]->text(), "");
 
     setColunasLinha(std::nullopt);
-    TfrmRelatorio comoDesenhada(true, 1000);
-    EXPECT_EQ(comoDesenhada.findChild<QLabel*>(QStringLiteral("titulo_codigo")), nullptr);
-    EXPECT_TRUE(qobject_cast<TfrmFuncionarioSetorSimplificado*>(comoDesenhada.linhas[0])->lblColunas.empty());
+    TfrmRelatorio comoDeclarada(true, 1000);
+    EXPECT_EQ(comoDeclarada.findChild<QLabel*>(QStringLiteral("titulo_codigo")), nullptr);
+    EXPECT_EQ(qobject_cast<TfrmFuncionarioSetorSimplificado*>(comoDeclarada.linhas[0])->lblColunas.size(),
+              colunasLinha().size());
     setScreenWidth(0);
 }
