@@ -100,7 +100,7 @@ void TdmMarvessa::Executar(bool completa)
     AbrirFontes();
     TamanhosDosNomes();
     if (!completa)
-        TomarBaseDia();
+        FBase.tomar(FTempos, FDataLeitura);
     PrepararCdsEficiencia();
     devolverMemoriaLivre(); // the last run's rows
     if (completa)
@@ -111,7 +111,7 @@ void TdmMarvessa::Executar(bool completa)
     GravarAcumulacao(completa);
     CalcularEficiencia();
     if (completa && FDataLeitura > 0 && FDataInicial == 0 && FDataFinal == 0)
-        GuardarBaseDia();
+        FBase.guardar(FTempos, FDataLeitura);
     if (FRegistrosAbsurdos > kAbsurdosNomeados)
         logfmt::write(QStringLiteral("records-absurd"), {{"count", QString::number(FRegistrosAbsurdos)}});
 }
@@ -128,45 +128,7 @@ void TdmMarvessa::devolverMemoriaLivre()
 
 void TdmMarvessa::DescartarBaseDia()
 {
-    FBaseDia = 0;
-    FBase.clear();
-    FBaseLinhas = 0;
-    FBaseAncoras.clear();
-}
-
-void TdmMarvessa::TomarBaseDia()
-{
-    // The last run's rows: the earlier days' of the full run, in its order,
-    // and the reading day's.
-    const double dia = daynum::datePart(FDataLeitura);
-    FBase.clear();
-    FBase.reserve(size_t(FBaseLinhas));
-    for (LinhaTempo& l : FTempos) {
-        if (l.chave.data < dia)
-            FBase.push_back(std::move(l));
-    }
-    FTempos.clear();
-    if (qsizetype(FBase.size()) != FBaseLinhas)
-        throw std::logic_error("the earlier days' rows of the last full run are not among its rows");
-}
-
-void TdmMarvessa::GuardarBaseDia()
-{
-    // The reading day is a date: a time in it changes which rows are kept.
-    // The rows stay the run's; a refresh run takes them from there.
-    const double dia = daynum::datePart(FDataLeitura);
-    DescartarBaseDia();
-    std::fill(std::begin(FBaseFimEstagio), std::end(FBaseFimEstagio), 0);
-    for (const LinhaTempo& l : FTempos) {
-        if (l.chave.data >= dia) {
-            FBaseAncoras.insert(l.chave, FBaseLinhas);
-            continue;
-        }
-        for (std::int32_t s = std::clamp(l.estagio, 0, 2); s < 3; ++s)
-            ++FBaseFimEstagio[s];
-        ++FBaseLinhas;
-    }
-    FBaseDia = FDataLeitura;
+    FBase.descartar();
 }
 
 void TdmMarvessa::ProcessarProducao()

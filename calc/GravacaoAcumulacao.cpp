@@ -99,32 +99,6 @@ void TdmMarvessa::GravarAcumulacao(bool completa)
     }
 
     // A refresh run: the reading day's rows stand, among the earlier days'
-    // rows, where a full run on the same records puts them. A source lists
-    // the reading day's records in the order it lists them within the whole
-    // period, so rows the full run had keep their place; a row it did not
-    // have comes after the earlier rows of its stage (its records are the
-    // newest), after those of the day before it.
-    std::vector<std::pair<qsizetype, size_t>> ordem; // anchor, row of the run
-    ordem.reserve(linhas.size());
-    for (size_t i = 0; i < linhas.size(); ++i) {
-        const LinhaTempo& l = linhas[i];
-        auto it = FBaseAncoras.constFind(l.chave);
-        const qsizetype ancora =
-            it != FBaseAncoras.cend() ? it.value() : FBaseFimEstagio[std::clamp(l.estagio, 0, 2)];
-        ordem.emplace_back(ancora, i);
-    }
-    std::stable_sort(ordem.begin(), ordem.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-
-    FTempos.reserve(FBase.size() + linhas.size());
-    auto gravar = [&](size_t i) { FTempos.push_back(comoNaTabela(std::move(linhas[i]))); };
-    size_t j = 0;
-    for (size_t i = 0; i < FBase.size(); ++i) {
-        for (; j < ordem.size() && ordem[j].first <= qsizetype(i); ++j)
-            gravar(ordem[j].second);
-        FTempos.push_back(std::move(FBase[i]));
-    }
-    FBase.clear();
-    for (; j < ordem.size(); ++j)
-        gravar(ordem[j].second);
+    // rows, where a full run on the same records puts them.
+    FTempos = FBase.juntar(std::move(linhas), [this](LinhaTempo l) { return comoNaTabela(std::move(l)); });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calc/AcumulacaoTempos.h"
+#include "calc/BaseDoDia.h"
 #include "calc/CalcTypes.h"
 #include "calc/LinhasEficiencia.h"
 #include "calc/RegraExpediente.h"
@@ -171,7 +172,7 @@ public:
     WorkTable& TabelaTempoSetor();
     void PercorrerTempoSetor(const std::function<void(const WorkTable&)>& cadaLinha);
     // Whether the last full run left the days before this reading day.
-    bool TemBaseDia(double dia) const { return FBaseDia != 0 && FBaseDia == dia; }
+    bool TemBaseDia(double dia) const { return FBase.temPara(dia); }
     void DescartarBaseDia();
 
     // Statement builders and lookups.
@@ -312,20 +313,8 @@ private:
     // The last run's rows; whether cdsTempoSetor holds them too.
     std::vector<LinhaTempo> FTempos;
     bool FTemposNaTabela = false;
-    // The rows before the reading day, as the last full run left them, and
-    // that run's reading day. A refresh run puts the reading day's rows where
-    // a full run puts them: each row of the reading day that the full run had
-    // after as many earlier rows as it had then (its anchor), and a row it
-    // did not have after the earlier rows of its stage.
-    // The earlier days' rows of the last full run stay among its rows; a
-    // refresh run takes them out (FBase) and puts them back, never copied.
-    std::vector<LinhaTempo> FBase;
-    qsizetype FBaseLinhas = 0; // how many rows of earlier days the full run made
-    QHash<ChaveLinha, qsizetype> FBaseAncoras;
-    qsizetype FBaseFimEstagio[3] = {0, 0, 0}; // earlier rows made by the end of each stage
-    double FBaseDia = 0;
-    void GuardarBaseDia();
-    void TomarBaseDia();
+    // What a refresh run keeps of the last full run.
+    BaseDoDia FBase;
     static void devolverMemoriaLivre();
     void Gerar(bool completa);
     void Executar(bool completa);
