@@ -2,6 +2,7 @@
 // period means per sector and per employee.
 #include "calc/TdmMarvessa.h"
 #include "calc/CamposCalculados.h"
+#include "calc/ResumoEficiencia.h"
 #include "data/DayNumber.h"
 
 namespace {
@@ -27,7 +28,7 @@ std::optional<double> percentual(const regra::Soma& s)
 
 void TdmMarvessa::CalcularEficiencia()
 {
-    FResumo = ResumoEficiencia();
+    FSetorDia.clear();
     // Outside a run, a table that holds the rows is what the caller sees
     // (it may have written rows of its own): its visible rows are read as
     // typed rows, and get their percentages back.
@@ -98,6 +99,9 @@ void TdmMarvessa::CalcularEficienciaLinhas()
         cabe(campoDoCodigo(cdsTempoSetor, kCamposTempoSetor, funcionario),
              campoDoCodigo(cdsSetorFunc, kCamposSetorFunc, funcionario));
 
+    // Kept for this calculation only: the tables keep the summaries, and
+    // the days' figures are kept apart.
+    ResumoEficiencia resumo;
     const auto total = std::int32_t(FTempos.size());
     std::int32_t handled = 0;
     for (LinhaTempo& l : FTempos) {
@@ -106,27 +110,28 @@ void TdmMarvessa::CalcularEficienciaLinhas()
         const double eficiencia = l.percEficiencia.value_or(0);
         const bool diaria = EhDiaria(l.chave.data);
         if (emMemoria) {
-            FResumo.somar(l, diaria, eficiencia);
+            resumo.somar(l, diaria, eficiencia);
         } else {
             somarNaTabela(cdsSetores, kCamposSetores, l, diaria, eficiencia);
             somarNaTabela(cdsSetorFunc, kCamposSetorFunc, l, diaria, eficiencia);
         }
-        FResumo.somarDia(l, eficiencia);
+        resumo.somarDia(l, eficiencia);
         ++handled;
         FAtividade.fetch_add(1, std::memory_order_relaxed);
         if (FProgressEvent)
             FProgressEvent(total, handled, QStringLiteral("Calculando Eficiência"), handled == 1);
     }
-    for (const LinhaSetor& r : FResumo.setores()) {
+    for (const LinhaSetor& r : resumo.setores()) {
         cdsSetores.append();
         campos::gravar(cdsSetores, kCamposSetores, r);
         cdsSetores.post();
     }
-    for (const LinhaSetorFuncionario& r : FResumo.setorFuncionarios()) {
+    for (const LinhaSetorFuncionario& r : resumo.setorFuncionarios()) {
         cdsSetorFunc.append();
         campos::gravar(cdsSetorFunc, kCamposSetorFunc, r);
         cdsSetorFunc.post();
     }
+    FSetorDia = resumo.setorDia();
 }
 
 // A percentage of the reading day, or of the explicit period when one is set.

@@ -54,5 +54,5 @@ bool TdmMarvessa::presenteNoDia(const QString& setor, const QString& funcionario
 
 std::vector<LinhaSetorDia> TdmMarvessa::LinhasSetorDia() const
 {
-    return FResumo.setorDia();
+    return FSetorDia;
 }

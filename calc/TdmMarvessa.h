@@ -5,7 +5,6 @@
 #include "calc/CalcTypes.h"
 #include "calc/LinhasEficiencia.h"
 #include "calc/RegraExpediente.h"
-#include "calc/ResumoEficiencia.h"
 #include "calc/SourceStatements.h"
 #include "calc/TCalcExpediente.h"
 #include "calc/TPeriodoProducao.h"
@@ -300,8 +299,8 @@ private:
     std::atomic<std::int64_t> FProgressoLeitura{0};
     std::atomic<std::int64_t> FAtividade{0};
     QStringList FProdutosLidos;
-    // The summaries the last calculation made.
-    ResumoEficiencia FResumo;
+    // Each sector's figure of each day, as the last calculation made them.
+    std::vector<LinhaSetorDia> FSetorDia;
     ArquivosConsulta FArquivosConsulta; // the statements' trace files
     QSet<QString> FLinhasAvisadas; // damaged shift rows already logged
     // Who was there on the reading day, by sector and employee as the day
