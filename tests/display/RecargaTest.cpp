@@ -234,6 +234,8 @@ TEST_F(Unattended, AReloadToAnotherDatabaseWhileTheOldServerIsStoppedNeverHoldsT
     Processo p(folder->path());
     ASSERT_TRUE(p.indicator.waitForStarted(10000));
     ASSERT_TRUE(p.espera("event=first-figures")) << p.err.toStdString();
+    // The log line comes just before status.json is written with the run.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return status()["ultima_geracao"].isString(); }, 10000));
     ASSERT_FALSE(status()["dados_antigos"].toBool());
     const QJsonValue geracao = status()["ultima_geracao"];
     server.pause();
