@@ -143,6 +143,24 @@ QStringList datasSemIndice(SqlConnection& con)
     return avisos;
 }
 
+// How the run sent its production and label statements, and why a
+// statement went whole.
+QString descreverForma(const TdmMarvessa& calc)
+{
+    if (calc.ConsultasOriginais())
+        return QStringLiteral("Consultas de produção e de etiquetas: inteiras, como projetadas, com as subconsultas "
+                              "no servidor (ConsultasOriginais=S)\n");
+    const FormaConsultas& f = calc.UltimaFormaConsultas();
+    QString texto;
+    if (f.algumaEnxuta())
+        texto = QStringLiteral("Setores, nomes dos funcionários e tempos dos produtos: lidos inteiros e ligados no "
+                               "programa, comparados como o banco compara (ConsultasOriginais=S: as consultas "
+                               "inteiras)\n");
+    for (const QString& m : f.motivos)
+        texto += m + QLatin1Char('\n');
+    return texto;
+}
+
 } // namespace
 
 int runCheck(QCoreApplication&)
@@ -374,7 +392,9 @@ int verificarConfiguracoes(QTextStream& texto)
         calc.setDataLeitura(dia);
         calc.setExpedienteProducaoPorFunc(dm.PorFuncionario());
         calc.setConsultasParalelas(dm.ConsultasParalelas());
+        calc.setConsultasOriginais(dm.ConsultasOriginais());
         calc.GerarCdsEficiencia();
+        out << descreverForma(calc);
         const Figuras figuras = lerFiguras(calc, dm.Setores(), dm.Funcionarios());
         if (const QString r = descreverRotacao(figuras, dm, avisos); !r.isEmpty())
             out << "\n" << r << "\n";

@@ -184,6 +184,11 @@ const Configuracao kConfiguracoes[] = {
      "S: as três consultas de produção correm lado a lado, cada uma na sua conexão: o servidor usa até três "
      "núcleos por menos tempo, com o mesmo trabalho no total. N ou 1: uma de cada vez, numa conexão só (um "
      "servidor ocupado).", {}, lerConsultasParalelasAjuste, consultasParalelasEmUso},
+    {Ajuste::ConsultasOriginais, "Banco", "ConsultasOriginais", "N", nullptr, Leitura::SimNao, ParteRecarga::Execucao,
+     "S: as consultas de produção e de etiquetas vão inteiras ao servidor, com as subconsultas que buscam tempos e "
+     "nomes (para um técnico comparar). Outro valor: as tabelas pequenas (setores, nomes dos funcionários, tempos "
+     "dos produtos) são lidas inteiras e ligadas no programa: as mesmas linhas, com bem menos trabalho do "
+     "servidor.", {}, nullptr, nullptr, "consultas enxutas", "envia as consultas inteiras"},
 };
 
 } // namespace

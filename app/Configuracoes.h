@@ -61,6 +61,7 @@ enum class Ajuste {
     SenhaArquivo,
     SenhaCredencial,
     ConsultasParalelas,
+    ConsultasOriginais,
 };
 
 // A setting's value as the program uses it: a switch, a whole number, a

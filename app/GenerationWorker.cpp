@@ -86,6 +86,13 @@ void GenerationWorker::setConsultasParalelas(bool v)
     calc_->setConsultasParalelas(v);
 }
 
+void GenerationWorker::setConsultasOriginais(bool v)
+{
+    if (running_)
+        throw std::logic_error("GenerationWorker::setConsultasOriginais while a run goes on");
+    calc_->setConsultasOriginais(v);
+}
+
 void GenerationWorker::reconectar()
 {
     if (running_)

@@ -69,6 +69,7 @@ public:
     // Whether the runs read their three sources side by side (on by default);
     // not while a run goes on.
     void setConsultasParalelas(bool v);
+    void setConsultasOriginais(bool v);
     // The connection's parameters have changed (another database, user or
     // password): the next run closes the connection on the worker's thread,
     // within the connection's bound whatever the old server does, and

@@ -207,6 +207,7 @@ void TdmPrinc::sqlConAfterConnect()
     dmMarvessa->setDataLeitura(FDataIndicador);
     dmMarvessa->setExpedienteProducaoPorFunc(PorFuncionario());
     dmMarvessa->setConsultasParalelas(ConsultasParalelas());
+    dmMarvessa->setConsultasOriginais(ConsultasOriginais());
     if (!FGeracaoInicialAdiada)
         dmMarvessa->GerarCdsEficiencia();
 }

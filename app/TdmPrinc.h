@@ -114,6 +114,7 @@ public:
     int MinutosCompleto() const { return valor<int>(Ajuste::MinutosCompleto); }
     bool PorFuncionario() const { return valor<bool>(Ajuste::AgruparFuncionario); }
     bool ConsultasParalelas() const { return valor<bool>(Ajuste::ConsultasParalelas); }
+    bool ConsultasOriginais() const { return valor<bool>(Ajuste::ConsultasOriginais); }
     const QString& PathOcor() const { return FPathOcor; }
     // When set, the after-connect handler creates the calculation module
     // without running the first generation (a worker runs it).

@@ -6,10 +6,12 @@
 //     for each product the run looked up), run and fetched with nothing else.
 // Then a refresh run of the reading day after the full run.
 //
-//   generation-bench DATABASE YYYY-MM-DD [ROUNDS] [serial]
+//   generation-bench DATABASE YYYY-MM-DD [ROUNDS] [serial|whole]
 //
 // With "serial" the runs read the three statements one after another on the
-// connection, else side by side.
+// connection, else side by side; with "whole" they send the production and
+// label statements whole (ConsultasOriginais=S), else without the sub-selects
+// answered from the look-up tables.
 //
 //   generation-bench --fetch DATABASE YYYY-MM-DD
 //
@@ -26,8 +28,8 @@
 //
 // Every refresh run's three tables are compared with those of the full run
 // before it, field by field to the last bit and in order, and once more with
-// the reading day given with a time of day; a difference ends the bench with
-// exit status 1.
+// the reading day given with a time of day, and with a full run in the other
+// form of the statements; a difference ends the bench with exit status 1.
 #include "calc/SourceStatements.h"
 #include "calc/TdmMarvessa.h"
 #include "data/DayNumber.h"
@@ -177,7 +179,7 @@ int main(int argc, char** argv)
     if (argc == 4 && std::strcmp(argv[1], "--fetch") == 0)
         return fetchOnly(QString::fromLocal8Bit(argv[2]), QDate::fromString(QString::fromLatin1(argv[3]), Qt::ISODate));
     if (argc < 3) {
-        std::fprintf(stderr, "usage: generation-bench DATABASE YYYY-MM-DD [ROUNDS] [serial]\n"
+        std::fprintf(stderr, "usage: generation-bench DATABASE YYYY-MM-DD [ROUNDS] [serial|whole]\n"
                              "       generation-bench --fetch DATABASE YYYY-MM-DD\n");
         return 2;
     }
@@ -195,6 +197,7 @@ int main(int argc, char** argv)
     dm.setDataLeitura(daynum::fromDate(day));
     dm.setExpedienteProducaoPorFunc(true);
     dm.setConsultasParalelas(!(argc > 4 && std::strcmp(argv[4], "serial") == 0));
+    dm.setConsultasOriginais(argc > 4 && std::strcmp(argv[4], "whole") == 0);
 
     // The statements with the run's period and texts, built once.
     dm.GerarCdsEficiencia();
@@ -251,6 +254,12 @@ int main(int argc, char** argv)
 
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
+
+    // The other form of the statements: the same tables.
+    dm.setDataLeitura(daynum::fromDate(day));
+    dm.setConsultasOriginais(!dm.ConsultasOriginais());
+    dm.GerarCdsEficiencia();
+    const bool formDiffers = tables(dm) != fullTables;
     std::printf("records:             %ld\n", records);
     std::printf("cdsTempoSetor rows:  %d\n", rows);
     std::printf("full run:            %.3f s (best of %d)\n", best(full), rounds);
@@ -271,6 +280,8 @@ int main(int argc, char** argv)
                 refresh.size(), refreshDiffers);
     std::printf("day with a time:     %s (a full run and 2 refresh runs at 08:30; %d differ)\n",
                 timeDiffers ? "NO" : "same tables", timeDiffers);
+    std::printf("other statements:    %s (a full run with the statements %s)\n",
+                formDiffers ? "NO" : "same tables", dm.ConsultasOriginais() ? "whole" : "without sub-selects");
     std::printf("peak memory:         %.1f MB\n", usage.ru_maxrss / 1024.0);
-    return refreshDiffers || timeDiffers ? 1 : 0;
+    return refreshDiffers || timeDiffers || formDiffers ? 1 : 0;
 }

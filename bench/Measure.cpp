@@ -1,4 +1,5 @@
-// Runs a command and prints its wall time (s) and peak memory (kB) on one
+// Runs a command and prints its wall time (s), peak memory (kB) and processor
+// time (s, user and system, of the command and what it waited for) on one
 // line; the command's standard output goes to OUTFILE, its standard error
 // nowhere. The exit status is the command's.
 //
@@ -35,6 +36,7 @@ int main(int argc, char** argv)
         return 127;
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("%.3f %ld\n", seconds, usage.ru_maxrss);
+    auto segundos = [](const timeval& t) { return double(t.tv_sec) + t.tv_usec / 1e6; };
+    std::printf("%.3f %ld %.3f\n", seconds, usage.ru_maxrss, segundos(usage.ru_utime) + segundos(usage.ru_stime));
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
 }

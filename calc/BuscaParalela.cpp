@@ -4,9 +4,10 @@
 #include "data/DatabaseError.h"
 
 BuscaParalela::BuscaParalela(SqlConnection& principal, const SqlQuery& modelo, const ColunasFonte& colunas,
-                             Contadores contadores, std::function<void(SqlConnection&)> aoBuscar)
+                             const TabelasConsulta* consultas, Contadores contadores,
+                             std::function<void(SqlConnection&)> aoBuscar)
     : principal_(principal), conexao_(principal.params().entries()), query_(&conexao_), colunas_(colunas),
-      contadores_(contadores), aoBuscar_(std::move(aoBuscar))
+      consultas_(consultas), contadores_(contadores), aoBuscar_(std::move(aoBuscar))
 {
     query_.sql() = modelo.sql();
     for (const auto& [nome, valor] : modelo.params())
@@ -30,7 +31,7 @@ void BuscaParalela::buscar()
     try {
         conexao_.open();
         query_.open();
-        LeitorFonte leitor(query_, colunas_);
+        LeitorFonte leitor(query_, colunas_, consultas_);
         bool primeiro = true;
         for (; !query_.eof(); query_.next()) {
             if (parar_.load(std::memory_order_relaxed))

@@ -22,11 +22,13 @@ public:
         std::atomic<std::int64_t>& atividade;
     };
     // Attaches as `principal` did (its parameters; it must be open) and runs
-    // `modelo`'s text with its parameters. `principal` stops this fetch with
-    // its own. `aoBuscar`, when set, runs on the fetch's thread after its
-    // first record, with its connection.
+    // `modelo`'s text with its parameters; `consultas` (when set, alive
+    // until this ends) answers what the statement leaves out. `principal`
+    // stops this fetch with its own. `aoBuscar`, when set, runs on the
+    // fetch's thread after its first record, with its connection.
     BuscaParalela(SqlConnection& principal, const SqlQuery& modelo, const ColunasFonte& colunas,
-                  Contadores contadores, std::function<void(SqlConnection&)> aoBuscar = {});
+                  const TabelasConsulta* consultas, Contadores contadores,
+                  std::function<void(SqlConnection&)> aoBuscar = {});
     // Stops a fetch still going and waits for its thread.
     ~BuscaParalela();
     BuscaParalela(const BuscaParalela&) = delete;
@@ -44,6 +46,7 @@ private:
     SqlConnection conexao_;
     SqlQuery query_;
     ColunasFonte colunas_;
+    const TabelasConsulta* consultas_;
     Contadores contadores_;
     std::function<void(SqlConnection&)> aoBuscar_;
     RegistrosGuardados registros_;

@@ -97,6 +97,7 @@ void TdmMarvessa::Executar(bool completa)
     FExecucaoCompleta.store(completa ? 1 : 0, std::memory_order_relaxed);
     FProdutosLidos.clear();
     // The sources first: those read beside the run start at once.
+    PrepararConsultas();
     AbrirFontes();
     TamanhosDosNomes();
     if (!completa)
@@ -174,6 +175,28 @@ SqlQuery& TdmMarvessa::fonte(int i)
     return *fontes[i];
 }
 
+void TdmMarvessa::PrepararConsultas()
+{
+    FUltimaForma = {};
+    if (FConsultasOriginais || !FSQLConnection || !FSQLConnection->connected())
+        return;
+    FRun->forma = lerFormaConsultas(*FSQLConnection);
+    if (FRun->forma.algumaEnxuta()) {
+        FRun->consultas = std::make_unique<TabelasConsulta>();
+        FRun->consultas->ler(*FSQLConnection);
+        FArquivosConsulta.gravar(TabelasConsulta::sql(), QStringLiteral("sqlConsultas.sql"));
+    }
+    FUltimaForma = FRun->forma;
+}
+
+const TabelasConsulta* TdmMarvessa::consultasDoEstagio(int estagio) const
+{
+    if (!FRun)
+        return nullptr;
+    const bool enxuta = estagio == 0 ? FRun->forma.producaoEnxuta : estagio == 2 && FRun->forma.etiquetasEnxutas;
+    return enxuta ? FRun->consultas.get() : nullptr;
+}
+
 void TdmMarvessa::AbrirFontes()
 {
     MontarSqlProdSetor();
@@ -187,7 +210,7 @@ void TdmMarvessa::AbrirFontes()
                 gravarConsulta(i);
         } else {
             FRun->buscas[i] = std::make_unique<BuscaParalela>(
-                *FSQLConnection, fonte(i), estagio(i).colunas,
+                *FSQLConnection, fonte(i), estagio(i).colunas, consultasDoEstagio(i),
                 BuscaParalela::Contadores{FProgressoLeitura, FAtividade},
                 FAoBuscar ? std::function<void(SqlConnection&)>([this, i](SqlConnection& c) { FAoBuscar(i, c); })
                           : std::function<void(SqlConnection&)>());
@@ -199,7 +222,12 @@ void TdmMarvessa::TamanhosDosNomes()
 {
     if (!sqlProdSetor.active())
         return;
-    for (const fb::Column& c : sqlProdSetor.columns()) {
+    // The names' room is their columns': the statement's sub-selects, or
+    // the look-up tables it was joined to in memory.
+    std::vector<fb::Column> colunas = sqlProdSetor.columns();
+    if (const TabelasConsulta* t = consultasDoEstagio(0))
+        colunas.insert(colunas.end(), t->colunas().begin(), t->colunas().end());
+    for (const fb::Column& c : colunas) {
         if (c.type != fb::ColumnType::Text || c.size <= 0)
             continue;
         campos::tamanhoDaColuna(cdsTempoSetor, kCamposTempoSetor, c.name, c.size);
@@ -301,7 +329,7 @@ void TdmMarvessa::processStage(SqlQuery& q, const SourceStage& stage)
     RegistrosGuardados kept;
     const bool keep = bool(FProgressEvent);
     if (q.active() && !q.eof()) {
-        LeitorFonte leitor(q, stage.colunas);
+        LeitorFonte leitor(q, stage.colunas, consultasDoEstagio(stage.estagio));
         std::int64_t lidos = 0;
         for (; !q.eof(); q.next()) {
             const RegistroFonte& r = leitor.ler();

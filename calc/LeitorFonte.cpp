@@ -1,6 +1,7 @@
 #include "calc/LeitorFonte.h"
 
 #include "calc/RegraExpediente.h"
+#include "calc/TabelasConsulta.h"
 #include "data/DatabaseError.h"
 #include "data/FbValue.h"
 #include "data/SqlQuery.h"
@@ -26,24 +27,40 @@ bool igual(const QString& a, const QString& b)
 } // namespace
 
 // The values are the query's own objects, the same from row to row.
-LeitorFonte::LeitorFonte(SqlQuery& q, const ColunasFonte& c)
+LeitorFonte::LeitorFonte(SqlQuery& q, const ColunasFonte& c, const TabelasConsulta* consultas)
     : date_(coluna(q, c.dateTime)), setor_(coluna(q, c.setor)), funcionario_(coluna(q, c.funcionario)),
-      qtde_(coluna(q, c.qtde)), prod_(coluna(q, c.prod)), hora_(coluna(q, c.horaSaida)), tempo_(coluna(q, sourcesql::kTempo)),
-      nomeSetor_(coluna(q, sourcesql::kNomeSetor)), ordem_(coluna(q, sourcesql::kOrdemSetor)),
-      nomeFuncionario_(coluna(q, sourcesql::kNomeFuncionario)), prog_(coluna(q, c.prog)), ficha_(coluna(q, c.ficha)),
-      temTicket_(c.prog != nullptr)
+      qtde_(coluna(q, c.qtde)), prod_(coluna(q, c.prod)), hora_(coluna(q, c.horaSaida)),
+      tempo_(coluna(q, consultas ? nullptr : sourcesql::kTempo)),
+      nomeSetor_(coluna(q, consultas ? nullptr : sourcesql::kNomeSetor)),
+      ordem_(coluna(q, consultas ? nullptr : sourcesql::kOrdemSetor)),
+      nomeFuncionario_(coluna(q, consultas ? nullptr : sourcesql::kNomeFuncionario)), prog_(coluna(q, c.prog)),
+      ficha_(coluna(q, c.ficha)), produtoDoTempo_(coluna(q, consultas ? c.produtoDoTempo : nullptr)),
+      consultas_(consultas), temTicket_(c.prog != nullptr)
 {
 }
 
 const RegistroFonte& LeitorFonte::ler()
 {
-    const std::int64_t ordem = ordem_.asInteger();
+    // The statement's own columns, or what its sub-selects would have given.
+    const fb::Value *tempo = &tempo_, *nomeSetor = &nomeSetor_, *ordemSetor = &ordem_,
+                    *nomeFuncionario = &nomeFuncionario_;
+    if (consultas_) {
+        static const fb::Value nenhum;
+        const TabelasConsulta::Setor* s = consultas_->setor(setor_);
+        nomeSetor = s ? &s->nome : &nenhum;
+        ordemSetor = s ? &s->ordem : &nenhum;
+        const fb::Value* nome = consultas_->nomeFuncionario(funcionario_);
+        nomeFuncionario = nome ? nome : &nenhum;
+        const fb::Value* t = consultas_->tempo(produtoDoTempo_, setor_);
+        tempo = t ? t : &nenhum;
+    }
+    const std::int64_t ordem = ordemSetor->asInteger();
     if (ordem < std::numeric_limits<std::int32_t>::min() || ordem > std::numeric_limits<std::int32_t>::max())
         throw fb::ConversionError(std::string(sourcesql::kOrdemSetor) + " out of range for an integer");
     r_.ordem = std::int32_t(ordem);
     r_.dateTime = date_.asDateTime();
     r_.qtde = qtde_.asFloat();
-    r_.tempo = tempo_.asFloat();
+    r_.tempo = tempo->asFloat();
     r_.setor = &setor_.asText(texto_[0]);
     r_.funcionario = &funcionario_.asText(texto_[1]);
     r_.prod = &prod_.asText(texto_[2]);
@@ -56,8 +73,8 @@ const RegistroFonte& LeitorFonte::ler()
         texto_[3] = regra::relogio(hora);
         r_.horaSaida = &texto_[3];
     }
-    r_.nomeSetor = &nomeSetor_.asText(texto_[4]);
-    r_.nomeFuncionario = &nomeFuncionario_.asText(texto_[5]);
+    r_.nomeSetor = &nomeSetor->asText(texto_[4]);
+    r_.nomeFuncionario = &nomeFuncionario->asText(texto_[5]);
     return r_;
 }
 

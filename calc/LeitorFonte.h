@@ -27,10 +27,15 @@ struct RegistroFonte {
                   *nomeSetor = nullptr, *nomeFuncionario = nullptr;
 };
 
+class TabelasConsulta;
+
 // Reads the records of an open source statement, the current row at a time.
+// With look-up tables, the statement is the one without sub-selects, and
+// each record's time, sector name and order and employee name are looked up
+// in them, as the sub-selects would have found them.
 class LeitorFonte {
 public:
-    LeitorFonte(SqlQuery& q, const ColunasFonte& colunas);
+    LeitorFonte(SqlQuery& q, const ColunasFonte& colunas, const TabelasConsulta* consultas = nullptr);
     LeitorFonte(const LeitorFonte&) = delete;
     LeitorFonte& operator=(const LeitorFonte&) = delete;
 
@@ -41,7 +46,8 @@ public:
 
 private:
     const fb::Value &date_, &setor_, &funcionario_, &qtde_, &prod_, &hora_, &tempo_, &nomeSetor_, &ordem_,
-        &nomeFuncionario_, &prog_, &ficha_;
+        &nomeFuncionario_, &prog_, &ficha_, &produtoDoTempo_;
+    const TabelasConsulta* consultas_;
     bool temTicket_;
     QString texto_[6];
     RegistroFonte r_;

@@ -38,7 +38,7 @@ void TdmMarvessa::setPeriodParams(SqlQuery& q) const
 void TdmMarvessa::MontarSqlProdSetor()
 {
     sqlProdSetor.close();
-    sqlProdSetor.sql() = sourcesql::prodSetor(filtrosFonte());
+    sqlProdSetor.sql() = sourcesql::prodSetor(filtrosFonte(), FRun && FRun->forma.producaoEnxuta);
     setPeriodParams(sqlProdSetor);
 }
 
@@ -52,7 +52,7 @@ void TdmMarvessa::MontarSqlCorteSetor()
 void TdmMarvessa::MontarSqlCodCxUnitSetor()
 {
     sqlCodCxUnitSetor.close();
-    sqlCodCxUnitSetor.sql() = sourcesql::codCxUnitSetor(filtrosFonte());
+    sqlCodCxUnitSetor.sql() = sourcesql::codCxUnitSetor(filtrosFonte(), FRun && FRun->forma.etiquetasEnxutas);
     setPeriodParams(sqlCodCxUnitSetor);
     gravarConsulta(2);
 }

@@ -51,9 +51,9 @@ const std::vector<ColunaFonte> kColunas = {
 };
 
 const ColunasFonte kEstagios[3] = {
-    {"DTSAIDA_PS", "SETOR_PS", "FUNCIONAR_PS", "QTDE_PS", "PROD", "HORASAIDA_PS", "PROG_PS", "FICHA_PS"},
-    {"data_saida_fs", "setor_fs", "funcionario_fs", "QTDE", nullptr, nullptr, nullptr, nullptr},
-    {"dtbaixa_cx", "setor_cx", "funcionario_cx", "QTDE", "prod_cx", nullptr, "prog_cx", "ficha_cx"},
+    {"DTSAIDA_PS", "SETOR_PS", "FUNCIONAR_PS", "QTDE_PS", "PROD", "HORASAIDA_PS", "PROG_PS", "FICHA_PS", "PROD_DO_TEMPO"},
+    {"data_saida_fs", "setor_fs", "funcionario_fs", "QTDE", nullptr, nullptr, nullptr, nullptr, nullptr},
+    {"dtbaixa_cx", "setor_cx", "funcionario_cx", "QTDE", "prod_cx", nullptr, "prog_cx", "ficha_cx", "prod_cx"},
 };
 
 const ColunasExpediente kExpediente = {
@@ -115,6 +115,17 @@ const QStringList kProdSetor = {
     QStringLiteral("where DTSAIDA_PS BETWEEN :DATA_INI AND :DATA_FIM")
 };
 
+// The ticket's product is the engine's: the largest item, and the first
+// one (the time's product, on the plan the server chooses, as the statement
+// above finds it).
+const QStringList kProdSetorEnxuto = {
+    kProdSetor[0],
+    kProdSetor[1],
+    QStringLiteral("   (select first 1 PROD_IT from ITENSPV IT where IT.PROG_IT = PS.PROG_PS and IT.FICHA_IT = PS.FICHA_PS) as PROD_DO_TEMPO"),
+    kProdSetor[6],
+    kProdSetor[7],
+};
+
 const QStringList kCorteSetor = {
     QStringLiteral("select FCAS.setor_fs, FCAS.data_saida_fs, FCAS.funcionario_fs,"),
     QStringLiteral("   FC.qtde_tot_fc as QTDE,"),
@@ -147,6 +158,13 @@ const QStringList kCodCxUnitSetor = {
     QStringLiteral("from CODCXUNIT CX"),
     QStringLiteral("where CX.dtbaixa_cx BETWEEN :DATA_INI AND :DATA_FIM"),
     QStringLiteral("AND CX.setor_cx <> '' AND CX.setor_cx IS NOT NULL")
+};
+
+const QStringList kCodCxUnitSetorEnxuto = {
+    QStringLiteral("select CX.prog_cx, CX.ficha_cx, CX.setor_cx, CX.dtbaixa_cx, CX.funcionario_cx, CX.prod_cx, COUNT(*) AS QTDE"),
+    kCodCxUnitSetor[5],
+    kCodCxUnitSetor[6],
+    kCodCxUnitSetor[7],
 };
 
 const QStringList kCodCxUnitSetorGroupBy = {
@@ -187,9 +205,9 @@ void addFilterClauses(QStringList& sql, const FiltrosFonte& f, const QString& fu
 
 } // namespace
 
-QStringList prodSetor(const FiltrosFonte& f)
+QStringList prodSetor(const FiltrosFonte& f, bool enxuta)
 {
-    QStringList sql = kProdSetor;
+    QStringList sql = enxuta ? kProdSetorEnxuto : kProdSetor;
     addFilterClauses(sql, f, QStringLiteral("PS.FUNCIONAR_PS"), QStringLiteral(" and "), QStringLiteral("PS.SETOR_PS"));
     if (!f.excetoSetoresProducao.isEmpty()) {
         QStringList quoted;
@@ -209,9 +227,9 @@ QStringList corteSetor(const FiltrosFonte& f)
     return sql;
 }
 
-QStringList codCxUnitSetor(const FiltrosFonte& f)
+QStringList codCxUnitSetor(const FiltrosFonte& f, bool enxuta)
 {
-    QStringList sql = kCodCxUnitSetor;
+    QStringList sql = enxuta ? kCodCxUnitSetorEnxuto : kCodCxUnitSetor;
     // A label without a sector is an empty text or no value; a number column
     // has no empty text, and the database cannot set '' against it at all.
     if (f.setoresNumericos)
@@ -232,11 +250,16 @@ QStringList prodExped(const FiltrosFonte& f)
 
 void ArquivosConsulta::gravar(const SqlQuery& q, const QString& nomeArquivo)
 {
+    gravar(q.sql(), nomeArquivo);
+}
+
+void ArquivosConsulta::gravar(const QStringList& linhas, const QString& nomeArquivo)
+{
     if (!ativo_)
         return;
     const QString path = platform::appFolder() + nomeArquivo;
     QByteArray bytes;
-    for (const QString& line : q.sql())
+    for (const QString& line : linhas)
         bytes += fb::toWindows1252(line) + "\r\n";
     const QString error = gravarNaPastaAplicacao(nomeArquivo, bytes);
     if (!error.isEmpty() && !falhas_.contains(path)) {

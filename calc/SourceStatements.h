@@ -65,6 +65,9 @@ struct ColunasFonte {
     const char* horaSaida; // the clock text; none: made from the date-time
     const char* prog;      // the ticket, for the log
     const char* ficha;
+    // In the form that looks the times up in memory: the product whose time
+    // in the sector the record takes (none: the statement gives TEMPO).
+    const char* produtoDoTempo;
 };
 // Production tickets, cutting tickets and unit labels, in the run's order.
 extern const ColunasFonte kEstagios[3];
@@ -133,10 +136,14 @@ struct FiltrosFonte {
 };
 
 // Each statement's whole text: its fixed lines with the filters' clauses.
+// enxuta: the production and label statements without the sub-selects the
+// run answers from the look-up tables read whole (the same rows, with the
+// server doing far less); the production statement then gives the product
+// its time is taken for as a column of its own.
 namespace sourcesql {
-QStringList prodSetor(const FiltrosFonte& f);
+QStringList prodSetor(const FiltrosFonte& f, bool enxuta = false);
 QStringList corteSetor(const FiltrosFonte& f);
-QStringList codCxUnitSetor(const FiltrosFonte& f);
+QStringList codCxUnitSetor(const FiltrosFonte& f, bool enxuta = false);
 QStringList prodExped(const FiltrosFonte& f);
 } // namespace sourcesql
 
@@ -149,6 +156,7 @@ class ArquivosConsulta {
 public:
     void setAtivo(bool ativo) { ativo_ = ativo; }
     void gravar(const SqlQuery& q, const QString& nomeArquivo);
+    void gravar(const QStringList& linhas, const QString& nomeArquivo);
 
 private:
     bool ativo_ = true;

@@ -3,6 +3,8 @@
 #include "calc/AcumulacaoTempos.h"
 #include "calc/BaseDoDia.h"
 #include "calc/CalcTypes.h"
+#include "calc/FormaConsultas.h"
+#include "calc/TabelasConsulta.h"
 #include "calc/LinhasEficiencia.h"
 #include "calc/RegraExpediente.h"
 #include "calc/SourceStatements.h"
@@ -89,6 +91,14 @@ public:
     // the run's connection alone. The tables are the same either way.
     void setConsultasParalelas(bool v) { FConsultasParalelas = v; }
     bool ConsultasParalelas() const { return FConsultasParalelas; }
+    // Whether a run sends the production and label statements whole, their
+    // sub-selects answered by the server (off by default). Off: where the
+    // keys compare in memory as the database compares them, the look-up
+    // tables are read whole once and joined in memory, for the same rows.
+    void setConsultasOriginais(bool v) { FConsultasOriginais = v; }
+    bool ConsultasOriginais() const { return FConsultasOriginais; }
+    // The form the last run sent its statements in, and why not the lighter one.
+    const FormaConsultas& UltimaFormaConsultas() const { return FUltimaForma; }
     // For tests: runs on the fetching thread of each source read beside the
     // run (1, 2) after its first record, with that source's connection.
     void setAoBuscar(std::function<void(int fonte, SqlConnection&)> f) { FAoBuscar = std::move(f); }
@@ -263,9 +273,16 @@ private:
         QHash<QString, QHash<QString, double>> temposProduto; // each product's times per sector
         QHash<QString, double> temposTroca;                    // each sector's ticket-change time
         QHash<QString, std::optional<QString>> gruposSetor;    // each sector's grouping sector
+        // The look-up tables, when a statement goes without its sub-selects;
+        // the fetches beside the run read them until they end (below).
+        FormaConsultas forma;
+        std::unique_ptr<TabelasConsulta> consultas;
         // The sources fetched beside the run, by stage (none for the first).
         std::unique_ptr<BuscaParalela> buscas[3];
     };
+    // The run's form of the statements, and the look-up tables it needs.
+    void PrepararConsultas();
+    const TabelasConsulta* consultasDoEstagio(int estagio) const;
     std::unique_ptr<Execucao> FRun;
     AcumulacaoTempos* acumulacao() const { return FRun ? FRun->acumulacao.get() : nullptr; }
     // The run's accumulation, with the period's shift rows read into it a row
@@ -319,6 +336,8 @@ private:
     void Executar(bool completa);
     SqlConnection* FSQLConnection = nullptr;
     bool FConsultasParalelas = true;
+    bool FConsultasOriginais = false;
+    FormaConsultas FUltimaForma;
     std::function<void(int, SqlConnection&)> FAoBuscar;
     TProgressoEvento FProgressEvent;
     TFiltroApenasExceto FApenasExcetoFuncionarios;

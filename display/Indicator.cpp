@@ -172,6 +172,7 @@ int runIndicator(QApplication& app)
     GenerationWorker worker(dm->sqlCon, dm->DataIndicador(), dm->PorFuncionario(), dm->DataFixa(),
                             dm->MinutosCompleto());
     worker.setConsultasParalelas(dm->ConsultasParalelas());
+    worker.setConsultasOriginais(dm->ConsultasOriginais());
     TfrmPrincipal window(*dm);
     window.setWorker(&worker);
     SystemdNotify notify;

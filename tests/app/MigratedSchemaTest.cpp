@@ -145,10 +145,14 @@ TEST(MigratedSchema, ARepeatedKeyIsNamed)
         SCOPED_TRACE(c.nome);
         FixtureDb db(mes());
         db.exec(semChavesPrimarias() + c.sql);
-        const Saida report = tolvaneo(db.path(), "--report");
-        EXPECT_EQ(report.status, 1);
-        EXPECT_TRUE(report.err.contains(c.texto)) << report.err.toStdString();
-        EXPECT_TRUE(report.out.isEmpty());
+        // Looked up in memory, and by the statements sent whole.
+        for (const QString& forma : {QString(), QStringLiteral("[Banco]\nConsultasOriginais=S\n")}) {
+            SCOPED_TRACE(forma.toStdString());
+            const Saida report = tolvaneo(db.path(), "--report", forma);
+            EXPECT_EQ(report.status, 1);
+            EXPECT_TRUE(report.err.contains(c.texto)) << report.err.toStdString();
+            EXPECT_TRUE(report.out.isEmpty());
+        }
         const Saida check = tolvaneo(db.path(), "--check");
         EXPECT_EQ(check.status, 1);
         EXPECT_TRUE(check.out.contains(c.texto)) << check.out.toStdString();

@@ -117,6 +117,7 @@ TEST(Recarga, EverySettingChangedAloneIsNamedAndApplied)
         {"SenhaArquivo", "Chave=1", "Chave=1\nUsuario=SYSDBA\nSenhaArquivo=" + senha.fileName().toUtf8(), "senha"},
         {"SenhaCredencial", "Chave=1", "Chave=1\nSenhaCredencial=outra", ""},
         {"ConsultasParalelas", "Chave=1", "Chave=1\nConsultasParalelas=N", "ConsultasParalelas"},
+        {"ConsultasOriginais", "Chave=1", "Chave=1\nConsultasOriginais=S", "ConsultasOriginais"},
     };
     QSet<QString> cobertas;
     for (const auto& c : casos) {

@@ -44,6 +44,7 @@ TEST(Statements, DumpFilesHoldTheStatementsWithTheirClauses)
     f.dm.setApenasExcetoFuncionarios({0, "'001','002'"});
     f.dm.setApenasExcetoSetor({5, "'09'"});
     f.dm.setExcetoSetoresProducao("01, 05");
+    f.dm.setConsultasOriginais(true);
     f.dm.GerarCdsEficiencia();
 
     const QString dir = f.folder.path() + "/";
@@ -90,6 +91,42 @@ TEST(Statements, DumpFilesHoldTheStatementsWithTheirClauses)
     EXPECT_EQ(f.dm.sqlProdExped.sql(),
               QStringList({"select PE.* from PRODUCAO_EXPEDIENTE PE", "where DATA_PE>=:DATA_INI",
                            "and DATA_PE<=:DATA_FIM", " and ((PE.SETOR_PE NOT IN ('09')) OR (PE.SETOR_PE IS NULL))"}));
+}
+
+// By default the look-ups are joined in memory: the files hold the
+// statements the server was sent, with the same clauses.
+TEST(Statements, DumpFilesHoldTheLighterStatementsActuallySent)
+{
+    Factory f(sector("01", "Corte", 1, "01"));
+    f.dm.setApenasExcetoFuncionarios({0, "'001','002'"});
+    f.dm.setApenasExcetoSetor({5, "'09'"});
+    f.dm.setExcetoSetoresProducao("01, 05");
+    f.dm.GerarCdsEficiencia();
+    EXPECT_TRUE(f.dm.UltimaFormaConsultas().producaoEnxuta);
+    EXPECT_TRUE(f.dm.UltimaFormaConsultas().etiquetasEnxutas);
+
+    const QString dir = f.folder.path() + "/";
+    EXPECT_EQ(fileBytes(dir + "sqlProdSetor.sql"),
+              crlf({"select PROG_PS, FICHA_PS, SETOR_PS, DTSAIDA_PS, HORASAIDA_PS, QTDE_PS, FUNCIONAR_PS,",
+                    "   (select max(PROD_IT) from ITENSPV IT where IT.PROG_IT = PS.PROG_PS and IT.FICHA_IT = PS.FICHA_PS) as PROD,",
+                    "   (select first 1 PROD_IT from ITENSPV IT where IT.PROG_IT = PS.PROG_PS and IT.FICHA_IT = PS.FICHA_PS) as PROD_DO_TEMPO",
+                    "from PRODUCAO_SETOR PS",
+                    "where DTSAIDA_PS BETWEEN :DATA_INI AND :DATA_FIM",
+                    " and PS.FUNCIONAR_PS IN ('001','002')",
+                    " and ((PS.SETOR_PS NOT IN ('09')) OR (PS.SETOR_PS IS NULL))",
+                    " and ((PS.SETOR_PS NOT IN ('01', '05')) OR (PS.SETOR_PS IS NULL))"}));
+    EXPECT_EQ(fileBytes(dir + "sqlCodCxUnitSetor.sql"),
+              crlf({"select CX.prog_cx, CX.ficha_cx, CX.setor_cx, CX.dtbaixa_cx, CX.funcionario_cx, CX.prod_cx, COUNT(*) AS QTDE",
+                    "from CODCXUNIT CX",
+                    "where CX.dtbaixa_cx BETWEEN :DATA_INI AND :DATA_FIM",
+                    "AND CX.setor_cx <> '' AND CX.setor_cx IS NOT NULL",
+                    " AND CX.funcionario_cx IN ('001','002')",
+                    " and ((CX.setor_cx NOT IN ('09')) OR (CX.setor_cx IS NULL))",
+                    "GROUP BY CX.prog_cx, CX.ficha_cx, CX.setor_cx, CX.dtbaixa_cx, CX.funcionario_cx, CX.prod_cx"}));
+    EXPECT_EQ(fileBytes(dir + "sqlConsultas.sql"),
+              crlf({"select COD_SE, NOME_SE as NOME_SETOR, ORDEM_SE as ORDEM_SETOR from SETOR;",
+                    "select COD_TA, DESC_TA as NOME_FUNCIONARIO from TABELA where NUM_TA='38';",
+                    "select PRODUTO_PT, SETOR_PT, TEMPO_PT from PRODUTO_TEMPO;"}));
 }
 
 TEST(Statements, ClausesAppearOnlyWhenTheirListIsGiven)

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "data/FbResultSet.h"
+#include "data/FbValue.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <utility>
+#include <vector>
+
+class SqlConnection;
+
+// The small tables the production and label statements look values up in
+// (the sectors, the employees' names of TABELA '38', the products' times per
+// sector), read whole once per run and looked up in memory, with the keys
+// compared as the database compares them: texts come without their
+// trailing blanks, whole numbers as their value's text. A key the table
+// holds more than once fails when a record looks it up, as the statement's
+// one-row sub-select fails on the server, with the server's error; a key
+// that is null matches nothing. Read-only once read: the fetches beside the
+// run look up in it from their own threads.
+class TabelasConsulta {
+public:
+    // Values as the database gave them: the reader converts them as it
+    // converts a sub-select's.
+    struct Setor {
+        fb::Value nome, ordem;
+    };
+
+    // Reads the three tables on the connection's transaction.
+    void ler(SqlConnection& con);
+
+    // Null: no row has the key. Each fails for a key held more than once.
+    const Setor* setor(const fb::Value& codigo) const;
+    const fb::Value* nomeFuncionario(const fb::Value& codigo) const;
+    const fb::Value* tempo(const fb::Value& produto, const fb::Value& setor) const;
+
+    // The look-up statements' columns, as the production statement's own
+    // sub-selects would have described them (NOME_SETOR, NOME_FUNCIONARIO).
+    const std::vector<fb::Column>& colunas() const { return colunas_; }
+
+    // The statements read, each ending in ";", for the trace file.
+    static QStringList sql();
+
+private:
+    template <class T>
+    struct Entrada {
+        T valor{};
+        int vezes = 0;
+    };
+    QHash<QString, Entrada<Setor>> setores_;
+    QHash<QString, Entrada<fb::Value>> funcionarios_;
+    QHash<std::pair<QString, QString>, Entrada<fb::Value>> tempos_;
+    std::vector<fb::Column> colunas_;
+};
