@@ -391,8 +391,7 @@ int verificarConfiguracoes(QTextStream& texto)
         // The run the screen makes, for the pages it would turn.
         calc.setDataLeitura(dia);
         calc.setExpedienteProducaoPorFunc(dm.PorFuncionario());
-        calc.setConsultasParalelas(dm.ConsultasParalelas());
-        calc.setConsultasOriginais(dm.ConsultasOriginais());
+        dm.configurarConsultas(calc);
         calc.GerarCdsEficiencia();
         out << descreverForma(calc);
         const Figuras figuras = lerFiguras(calc, dm.Setores(), dm.Funcionarios());

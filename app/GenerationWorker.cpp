@@ -79,18 +79,11 @@ void GenerationWorker::reconfigurar(double dataLeitura, bool porFuncionario, boo
     plano_ = PlanoGeracao(minutosCompleto);
 }
 
-void GenerationWorker::setConsultasParalelas(bool v)
+void GenerationWorker::setConsultas(const TdmPrinc& princ)
 {
     if (running_)
-        throw std::logic_error("GenerationWorker::setConsultasParalelas while a run goes on");
-    calc_->setConsultasParalelas(v);
-}
-
-void GenerationWorker::setConsultasOriginais(bool v)
-{
-    if (running_)
-        throw std::logic_error("GenerationWorker::setConsultasOriginais while a run goes on");
-    calc_->setConsultasOriginais(v);
+        throw std::logic_error("GenerationWorker::setConsultas while a run goes on");
+    princ.configurarConsultas(*calc_);
 }
 
 void GenerationWorker::reconectar()

@@ -18,6 +18,7 @@
 class SqlConnection;
 class VigiaServidor;
 class TdmMarvessa;
+class TdmPrinc;
 
 // Runs generation runs off the display thread, into a calculation module of
 // its own; the display reads the finished tables' figures when a run ends.
@@ -68,8 +69,8 @@ public:
     void reconfigurar(double dataLeitura, bool porFuncionario, bool dataFixa, int minutosCompleto);
     // Whether the runs read their three sources side by side (on by default);
     // not while a run goes on.
-    void setConsultasParalelas(bool v);
-    void setConsultasOriginais(bool v);
+    // How the runs send their statements, as the settings say.
+    void setConsultas(const TdmPrinc& princ);
     // The connection's parameters have changed (another database, user or
     // password): the next run closes the connection on the worker's thread,
     // within the connection's bound whatever the old server does, and

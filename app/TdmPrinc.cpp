@@ -206,8 +206,7 @@ void TdmPrinc::sqlConAfterConnect()
     dmMarvessa->setSQLCOnnection(&sqlCon);
     dmMarvessa->setDataLeitura(FDataIndicador);
     dmMarvessa->setExpedienteProducaoPorFunc(PorFuncionario());
-    dmMarvessa->setConsultasParalelas(ConsultasParalelas());
-    dmMarvessa->setConsultasOriginais(ConsultasOriginais());
+    configurarConsultas(*dmMarvessa);
     if (!FGeracaoInicialAdiada)
         dmMarvessa->GerarCdsEficiencia();
 }

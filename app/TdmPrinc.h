@@ -115,6 +115,12 @@ public:
     bool PorFuncionario() const { return valor<bool>(Ajuste::AgruparFuncionario); }
     bool ConsultasParalelas() const { return valor<bool>(Ajuste::ConsultasParalelas); }
     bool ConsultasOriginais() const { return valor<bool>(Ajuste::ConsultasOriginais); }
+    // How the calculation sends its statements, as these settings say.
+    void configurarConsultas(TdmMarvessa& calc) const
+    {
+        calc.setConsultasParalelas(ConsultasParalelas());
+        calc.setConsultasOriginais(ConsultasOriginais());
+    }
     const QString& PathOcor() const { return FPathOcor; }
     // When set, the after-connect handler creates the calculation module
     // without running the first generation (a worker runs it).

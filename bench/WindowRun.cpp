@@ -46,7 +46,7 @@ int main(int argc, char** argv)
     dm->DataModuleCreate();
     GenerationWorker worker(dm->sqlCon, dm->DataIndicador(), dm->PorFuncionario(), dm->DataFixa(),
                             dm->MinutosCompleto());
-    worker.setConsultasParalelas(dm->ConsultasParalelas());
+    worker.setConsultas(*dm);
     TfrmPrincipal window(*dm);
     window.setWorker(&worker);
     window.resize(1920, 1080);

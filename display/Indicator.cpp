@@ -171,8 +171,7 @@ int runIndicator(QApplication& app)
     logStart(*dm);
     GenerationWorker worker(dm->sqlCon, dm->DataIndicador(), dm->PorFuncionario(), dm->DataFixa(),
                             dm->MinutosCompleto());
-    worker.setConsultasParalelas(dm->ConsultasParalelas());
-    worker.setConsultasOriginais(dm->ConsultasOriginais());
+    worker.setConsultas(*dm);
     TfrmPrincipal window(*dm);
     window.setWorker(&worker);
     SystemdNotify notify;

@@ -106,8 +106,7 @@ void Recarga::recarregar()
                 worker_.reconectar(); // the next run attaches with the new parameters
             worker_.reconfigurar(princ_.DataIndicador(), princ_.PorFuncionario(), princ_.DataFixa(),
                                  princ_.MinutosCompleto());
-            worker_.setConsultasParalelas(princ_.ConsultasParalelas());
-            worker_.setConsultasOriginais(princ_.ConsultasOriginais());
+            worker_.setConsultas(princ_);
         };
     }
     janela_.aplicarConfiguracoes(m.exibicao, std::move(antesDaGeracao), m.geracao && m.conexao);
