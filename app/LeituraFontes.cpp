@@ -1,6 +1,7 @@
 #include "app/LeituraFontes.h"
 
 #include "calc/SourceStatements.h"
+#include "calc/TiposColunas.h"
 #include "data/DatabaseError.h"
 #include "data/SqlConnection.h"
 #include "data/SqlQuery.h"
@@ -29,65 +30,12 @@ QStringList tabelasSemLeitura(SqlConnection& con)
 
 namespace {
 
-// A column's type in SQL words, from the system tables' codes.
-struct Tipo {
-    int codigo = 0, escala = 0, subtipo = 0, tamanho = 0;
-
-    bool texto() const { return codigo == 14 || codigo == 37; }
-    bool numero() const
-    {
-        return codigo == 7 || codigo == 8 || codigo == 16 || codigo == 10 || codigo == 27 || codigo == 24 ||
-               codigo == 25 || codigo == 26;
-    }
-    bool inteiro() const { return (codigo == 7 || codigo == 8 || codigo == 16 || codigo == 26) && escala == 0; }
-    QString nome() const
-    {
-        switch (codigo) {
-        case 7:
-        case 8:
-        case 16:
-        case 26:
-            if (escala < 0)
-                return QStringLiteral("NUMERIC(%1)").arg(-escala);
-            return codigo == 7 ? QStringLiteral("SMALLINT") : codigo == 8 ? QStringLiteral("INTEGER")
-                                                            : codigo == 16 ? QStringLiteral("BIGINT")
-                                                                           : QStringLiteral("INT128");
-        case 10:
-            return QStringLiteral("FLOAT");
-        case 27:
-            return QStringLiteral("DOUBLE PRECISION");
-        case 24:
-        case 25:
-            return QStringLiteral("DECFLOAT");
-        case 12:
-            return QStringLiteral("DATE");
-        case 13:
-            return QStringLiteral("TIME");
-        case 28:
-            return QStringLiteral("TIME WITH TIME ZONE");
-        case 35:
-            return QStringLiteral("TIMESTAMP");
-        case 29:
-            return QStringLiteral("TIMESTAMP WITH TIME ZONE");
-        case 14:
-            return QStringLiteral("CHAR(%1)").arg(tamanho);
-        case 37:
-            return QStringLiteral("VARCHAR(%1)").arg(tamanho);
-        case 261:
-            return QStringLiteral("BLOB");
-        case 23:
-            return QStringLiteral("BOOLEAN");
-        }
-        return QStringLiteral("tipo %1").arg(codigo);
-    }
-};
-
 // Codes that the program matches as text in memory (a production record to
 // its shift row, a sector to its grouping sector, its product times and its
 // ticket-change time): all text, or all whole numbers, as the database
 // itself would match them. Text against a number would not match "8" to
 // "008" where the database does. True when they are whole numbers.
-bool codigosDeUmTipo(const QMap<QString, Tipo>& tipos, const QStringList& colunas, const char* oQue,
+bool codigosDeUmTipo(const QMap<QString, TipoColuna>& tipos, const QStringList& colunas, const char* oQue,
                      QStringList& recusas)
 {
     QStringList textos, numeros;
@@ -118,20 +66,7 @@ bool codigosDeUmTipo(const QMap<QString, Tipo>& tipos, const QStringList& coluna
 
 TiposFontes lerTiposFontes(SqlConnection& con)
 {
-    QMap<QString, Tipo> tipos;
-    SqlQuery q(&con);
-    q.sql() = QStringList{
-        QStringLiteral("select trim(rf.RDB$RELATION_NAME), trim(rf.RDB$FIELD_NAME), f.RDB$FIELD_TYPE,"),
-        QStringLiteral("  coalesce(f.RDB$FIELD_SCALE, 0), coalesce(f.RDB$FIELD_SUB_TYPE, 0),"),
-        QStringLiteral("  coalesce(f.RDB$CHARACTER_LENGTH, f.RDB$FIELD_LENGTH, 0)"),
-        QStringLiteral("from RDB$RELATION_FIELDS rf join RDB$FIELDS f on f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE"),
-        QStringLiteral("where rf.RDB$RELATION_NAME in ('%1')").arg(sourcesql::kTabelasLidas.join(QStringLiteral("','")))};
-    q.open();
-    for (; !q.eof(); q.next())
-        tipos.insert(q.value(0).asText() + QLatin1Char('.') + q.value(1).asText(),
-                     Tipo{int(q.value(2).asInteger()), int(q.value(3).asInteger()), int(q.value(4).asInteger()),
-                          int(q.value(5).asInteger())});
-    q.close();
+    const QMap<QString, TipoColuna> tipos = lerTiposColunas(con, sourcesql::kTabelasLidas);
 
     TiposFontes r;
     using sourcesql::PapelColuna;

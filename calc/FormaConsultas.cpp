@@ -1,19 +1,8 @@
 #include "calc/FormaConsultas.h"
 
-#include "data/SqlQuery.h"
-
-#include <QMap>
+#include "calc/TiposColunas.h"
 
 namespace {
-
-// A column as the database compares it.
-struct TipoChave {
-    int tipo = 0, escala = 0, conjunto = -1, colacao = 0;
-    bool visao = false;
-
-    bool texto() const { return tipo == 14 || tipo == 37; }
-    bool inteiro() const { return (tipo == 7 || tipo == 8 || tipo == 16 || tipo == 26) && escala == 0; }
-};
 
 // The joins the sub-selects make, each as (record's column, look-up column).
 struct Juncao {
@@ -34,7 +23,7 @@ const Juncao kEtiquetas[] = {
 };
 
 // Why a join cannot be made in memory; empty when it can.
-QString motivo(const QMap<QString, TipoChave>& tipos, const Juncao& j)
+QString motivo(const QMap<QString, TipoColuna>& tipos, const Juncao& j)
 {
     const QString a = QString::fromLatin1(j.registro), b = QString::fromLatin1(j.consulta);
     const auto ta = tipos.find(a), tb = tipos.find(b);
@@ -58,7 +47,7 @@ QString motivo(const QMap<QString, TipoChave>& tipos, const Juncao& j)
 }
 
 template <size_t N>
-bool enxuta(const QMap<QString, TipoChave>& tipos, const Juncao (&juncoes)[N], const char* consulta,
+bool enxuta(const QMap<QString, TipoColuna>& tipos, const Juncao (&juncoes)[N], const char* consulta,
             QStringList& motivos)
 {
     for (const Juncao& j : juncoes)
@@ -74,23 +63,9 @@ bool enxuta(const QMap<QString, TipoChave>& tipos, const Juncao (&juncoes)[N], c
 
 FormaConsultas lerFormaConsultas(SqlConnection& con)
 {
-    QMap<QString, TipoChave> tipos;
-    SqlQuery q(&con);
-    q.sql() = QStringList{
-        QStringLiteral("select trim(rf.RDB$RELATION_NAME), trim(rf.RDB$FIELD_NAME), f.RDB$FIELD_TYPE,"),
-        QStringLiteral("  coalesce(f.RDB$FIELD_SCALE, 0), coalesce(f.RDB$CHARACTER_SET_ID, -1),"),
-        QStringLiteral("  coalesce(rf.RDB$COLLATION_ID, f.RDB$COLLATION_ID, 0),"),
-        QStringLiteral("  case when r.RDB$VIEW_BLR is null then 0 else 1 end"),
-        QStringLiteral("from RDB$RELATION_FIELDS rf join RDB$FIELDS f on f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE"),
-        QStringLiteral("join RDB$RELATIONS r on r.RDB$RELATION_NAME = rf.RDB$RELATION_NAME"),
-        QStringLiteral("where rf.RDB$RELATION_NAME in ('PRODUCAO_SETOR', 'CODCXUNIT', 'ITENSPV', 'SETOR', 'TABELA', "
-                       "'PRODUTO_TEMPO')")};
-    q.open();
-    for (; !q.eof(); q.next())
-        tipos.insert(q.value(0).asText() + QLatin1Char('.') + q.value(1).asText(),
-                     TipoChave{int(q.value(2).asInteger()), int(q.value(3).asInteger()), int(q.value(4).asInteger()),
-                               int(q.value(5).asInteger()), q.value(6).asInteger() != 0});
-    q.close();
+    const QMap<QString, TipoColuna> tipos = lerTiposColunas(
+        con, {QStringLiteral("PRODUCAO_SETOR"), QStringLiteral("CODCXUNIT"), QStringLiteral("ITENSPV"),
+              QStringLiteral("SETOR"), QStringLiteral("TABELA"), QStringLiteral("PRODUTO_TEMPO")});
     FormaConsultas f;
     f.producaoEnxuta = enxuta(tipos, kProducao, "produção", f.motivos);
     f.etiquetasEnxutas = enxuta(tipos, kEtiquetas, "etiquetas", f.motivos);

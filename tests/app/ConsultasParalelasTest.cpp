@@ -14,6 +14,7 @@
 #include "tests/app/RelatorioGerado.h"
 #include "tests/common/FixtureDb.h"
 
+#include <QFile>
 #include <QJsonDocument>
 
 #include <gtest/gtest.h>
@@ -21,6 +22,13 @@
 #include <thread>
 
 namespace {
+
+QByteArray arquivo(const QString& caminho)
+{
+    QFile f(caminho);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
 
 QByteArray tabelas(TdmMarvessa& calc)
 {
@@ -33,8 +41,10 @@ QByteArray tabelas(TdmMarvessa& calc)
 } // namespace
 
 // A whole month, and a month read at 07:40 of its reading day with the day
-// given at 08:30; a full run and two refresh runs each.
-TEST(ConsultasParalelas, ReportsSideBySideAndOneAtATimeAreByteIdentical)
+// given at 08:30; a full run and two refresh runs each. Side by side, one at
+// a time, and with the production and label statements sent whole, sub-selects
+// and all, instead of joined to the small tables in memory.
+TEST(ConsultasParalelas, ReportsSideBySideOneAtATimeAndWithTheWholeStatementsAreByteIdentical)
 {
     IniFolder folder;
     const struct {
@@ -45,11 +55,16 @@ TEST(ConsultasParalelas, ReportsSideBySideAndOneAtATimeAreByteIdentical)
         SCOPED_TRACE(c.agora);
         const FixtureDb db(mesGerado(QString::fromLatin1(c.agora)));
         const Relatorio paralelo = relatorio(folder, db.path(), QString::fromLatin1(c.dataBase), 3);
+        EXPECT_FALSE(arquivo(folder.path() + "/sqlProdSetor.sql").contains("as TEMPO"));
         const Relatorio serial =
             relatorio(folder, db.path(), QString::fromLatin1(c.dataBase), 3, "ConsultasParalelas=N");
+        const Relatorio inteiras =
+            relatorio(folder, db.path(), QString::fromLatin1(c.dataBase), 3, "ConsultasOriginais=S");
+        EXPECT_TRUE(arquivo(folder.path() + "/sqlProdSetor.sql").contains("as TEMPO"));
         EXPECT_EQ(paralelo.tipos, (QStringList{"completa", "dia", "dia"}));
         EXPECT_GT(paralelo.tempoSetor.size(), 100);
         EXPECT_TRUE(paralelo.tabelas == serial.tabelas) << primeiraDiferenca(paralelo.tabelas, serial.tabelas);
+        EXPECT_TRUE(paralelo.tabelas == inteiras.tabelas) << primeiraDiferenca(paralelo.tabelas, inteiras.tabelas);
     }
 }
 

@@ -2,12 +2,9 @@
 // small tables joined in memory: the tables to the bit of the statements
 // sent whole, wherever the database compares as the program does; the whole
 // statements wherever it does not.
-#include "tests/app/IniFixture.h"
 #include "tests/app/MesGerado.h"
 #include "tests/app/RelatorioGerado.h"
 #include "tests/common/FixtureDb.h"
-
-#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -53,42 +50,10 @@ const QString kCodigosSemCaixa = QStringLiteral(
     "collate WIN_PTBR, DESC_TA varchar(60));\ncommit;\n"
     "insert into TABELA select NUM_TA, COD_TA, DESC_TA from TABELA_ANTES;\ncommit;\n");
 
-QByteArray arquivo(const QString& caminho)
-{
-    QFile f(caminho);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
-
 } // namespace
 
-// Generated months, a full run and two refresh runs each: the tables are
-// the whole statements' to the bit, side by side and one at a time.
-TEST(FormaConsultas, TheLighterStatementsGiveTheWholeStatementsTablesInFullAndRefreshRuns)
-{
-    IniFolder folder;
-    const struct {
-        const char* agora;
-        const char* dataBase;
-    } casos[] = {{"23:59", "2026-11-05"}, {"07:40", "2026-11-05 08:30"}};
-    for (const auto& c : casos) {
-        SCOPED_TRACE(c.agora);
-        const FixtureDb db(mesGerado(QString::fromLatin1(c.agora)));
-        const Relatorio inteiras =
-            relatorio(folder, db.path(), QString::fromLatin1(c.dataBase), 3, "ConsultasOriginais=S");
-        EXPECT_TRUE(arquivo(folder.path() + "/sqlProdSetor.sql").contains("as TEMPO"));
-        const Relatorio enxutas = relatorio(folder, db.path(), QString::fromLatin1(c.dataBase), 3);
-        EXPECT_FALSE(arquivo(folder.path() + "/sqlProdSetor.sql").contains("as TEMPO"));
-        const Relatorio serial =
-            relatorio(folder, db.path(), QString::fromLatin1(c.dataBase), 3, "ConsultasParalelas=N");
-        EXPECT_EQ(enxutas.tipos, (QStringList{"completa", "dia", "dia"}));
-        EXPECT_GT(enxutas.tempoSetor.size(), 100);
-        EXPECT_TRUE(enxutas.tabelas == inteiras.tabelas) << primeiraDiferenca(enxutas.tabelas, inteiras.tabelas);
-        EXPECT_TRUE(serial.tabelas == inteiras.tabelas) << primeiraDiferenca(serial.tabelas, inteiras.tabelas);
-    }
-}
-
-// Months whose look-ups are not the plain ones: several items per ticket
+// Months whose look-ups are not the plain ones (the generated months are
+// compared with the reports of each setting): several items per ticket
 // (with and without the key that orders them), keys kept with trailing
 // blanks, a repeated key no record looks up, the grouped month.
 TEST(FormaConsultas, MonthsThatTestTheLookUpsGiveTheSameTablesEitherWay)

@@ -36,30 +36,46 @@ QByteArray crlf(const QStringList& lines)
     return out;
 }
 
+// The filters of both dump tests, and the clauses they give the production
+// and the unit label statements.
+void filtrar(TdmMarvessa& dm)
+{
+    dm.setApenasExcetoFuncionarios({0, "'001','002'"});
+    dm.setApenasExcetoSetor({5, "'09'"});
+    dm.setExcetoSetoresProducao("01, 05");
+}
+const QStringList kClausulasProducao = {
+    "from PRODUCAO_SETOR PS",
+    "where DTSAIDA_PS BETWEEN :DATA_INI AND :DATA_FIM",
+    " and PS.FUNCIONAR_PS IN ('001','002')",
+    " and ((PS.SETOR_PS NOT IN ('09')) OR (PS.SETOR_PS IS NULL))",
+    " and ((PS.SETOR_PS NOT IN ('01', '05')) OR (PS.SETOR_PS IS NULL))"};
+const QStringList kClausulasEtiquetas = {
+    "from CODCXUNIT CX",
+    "where CX.dtbaixa_cx BETWEEN :DATA_INI AND :DATA_FIM",
+    "AND CX.setor_cx <> '' AND CX.setor_cx IS NOT NULL",
+    " AND CX.funcionario_cx IN ('001','002')",
+    " and ((CX.setor_cx NOT IN ('09')) OR (CX.setor_cx IS NULL))",
+    "GROUP BY CX.prog_cx, CX.ficha_cx, CX.setor_cx, CX.dtbaixa_cx, CX.funcionario_cx, CX.prod_cx"};
+
 } // namespace
 
 TEST(Statements, DumpFilesHoldTheStatementsWithTheirClauses)
 {
     Factory f(sector("01", "Corte", 1, "01"));
-    f.dm.setApenasExcetoFuncionarios({0, "'001','002'"});
-    f.dm.setApenasExcetoSetor({5, "'09'"});
-    f.dm.setExcetoSetoresProducao("01, 05");
+    filtrar(f.dm);
     f.dm.setConsultasOriginais(true);
     f.dm.GerarCdsEficiencia();
 
     const QString dir = f.folder.path() + "/";
     EXPECT_EQ(fileBytes(dir + "sqlProdSetor.sql"),
-              crlf({"select PROG_PS, FICHA_PS, SETOR_PS, DTSAIDA_PS, HORASAIDA_PS, QTDE_PS, FUNCIONAR_PS,",
+              crlf(QStringList{"select PROG_PS, FICHA_PS, SETOR_PS, DTSAIDA_PS, HORASAIDA_PS, QTDE_PS, FUNCIONAR_PS,",
                     "   (select max(PROD_IT) from ITENSPV IT where IT.PROG_IT = PS.PROG_PS and IT.FICHA_IT = PS.FICHA_PS) as PROD,",
                     "   (select TEMPO_PT from PRODUTO_TEMPO PT where PT.PRODUTO_PT = (select first 1 PROD_IT from ITENSPV IT where IT.PROG_IT = PS.PROG_PS and IT.FICHA_IT = PS.FICHA_PS) and SETOR_PT = PS.SETOR_PS) as TEMPO,",
                     "   (select DESC_TA from TABELA where NUM_TA='38' and COD_TA = PS.FUNCIONAR_PS) as NOME_FUNCIONARIO,",
                     "   (select NOME_SE from SETOR where COD_SE = PS.SETOR_PS) as NOME_SETOR,",
-                    "   (select ORDEM_SE from SETOR where COD_SE = PS.SETOR_PS) as ORDEM_SETOR",
-                    "from PRODUCAO_SETOR PS",
-                    "where DTSAIDA_PS BETWEEN :DATA_INI AND :DATA_FIM",
-                    " and PS.FUNCIONAR_PS IN ('001','002')",
-                    " and ((PS.SETOR_PS NOT IN ('09')) OR (PS.SETOR_PS IS NULL))",
-                    " and ((PS.SETOR_PS NOT IN ('01', '05')) OR (PS.SETOR_PS IS NULL))"}));
+                    "   (select ORDEM_SE from SETOR where COD_SE = PS.SETOR_PS) as ORDEM_SETOR"} +
+                   kClausulasProducao));
     EXPECT_EQ(fileBytes(dir + "sqlCorteSetor.sql"),
               crlf({"select FCAS.setor_fs, FCAS.data_saida_fs, FCAS.funcionario_fs,",
                     "   FC.qtde_tot_fc as QTDE,",
@@ -77,17 +93,12 @@ TEST(Statements, DumpFilesHoldTheStatementsWithTheirClauses)
                     "group by FCAS.setor_fs, FCAS.data_saida_fs, FC.qtde_tot_fc, FCAS.funcionario_fs,",
                     " F2.tempo_producao_fc, FCAS.id_ficha_corte_fs"}));
     EXPECT_EQ(fileBytes(dir + "sqlCodCxUnitSetor.sql"),
-              crlf({"select CX.prog_cx, CX.ficha_cx, CX.setor_cx, CX.dtbaixa_cx, CX.funcionario_cx, CX.prod_cx, COUNT(*) AS QTDE,",
+              crlf(QStringList{"select CX.prog_cx, CX.ficha_cx, CX.setor_cx, CX.dtbaixa_cx, CX.funcionario_cx, CX.prod_cx, COUNT(*) AS QTDE,",
                     "   (select TEMPO_PT from PRODUTO_TEMPO PT where PT.PRODUTO_PT = CX.prod_cx and SETOR_PT = CX.setor_cx) as TEMPO,",
                     "   (select DESC_TA from TABELA where NUM_TA='38' and COD_TA = CX.funcionario_cx) as NOME_FUNCIONARIO,",
                     "   (select NOME_SE from SETOR where COD_SE = CX.setor_cx) as NOME_SETOR,",
-                    "   (select ORDEM_SE from SETOR where COD_SE = CX.setor_cx) as ORDEM_SETOR",
-                    "from CODCXUNIT CX",
-                    "where CX.dtbaixa_cx BETWEEN :DATA_INI AND :DATA_FIM",
-                    "AND CX.setor_cx <> '' AND CX.setor_cx IS NOT NULL",
-                    " AND CX.funcionario_cx IN ('001','002')",
-                    " and ((CX.setor_cx NOT IN ('09')) OR (CX.setor_cx IS NULL))",
-                    "GROUP BY CX.prog_cx, CX.ficha_cx, CX.setor_cx, CX.dtbaixa_cx, CX.funcionario_cx, CX.prod_cx"}));
+                    "   (select ORDEM_SE from SETOR where COD_SE = CX.setor_cx) as ORDEM_SETOR"} +
+                   kClausulasEtiquetas));
     EXPECT_EQ(f.dm.sqlProdExped.sql(),
               QStringList({"select PE.* from PRODUCAO_EXPEDIENTE PE", "where DATA_PE>=:DATA_INI",
                            "and DATA_PE<=:DATA_FIM", " and ((PE.SETOR_PE NOT IN ('09')) OR (PE.SETOR_PE IS NULL))"}));
@@ -98,31 +109,20 @@ TEST(Statements, DumpFilesHoldTheStatementsWithTheirClauses)
 TEST(Statements, DumpFilesHoldTheLighterStatementsActuallySent)
 {
     Factory f(sector("01", "Corte", 1, "01"));
-    f.dm.setApenasExcetoFuncionarios({0, "'001','002'"});
-    f.dm.setApenasExcetoSetor({5, "'09'"});
-    f.dm.setExcetoSetoresProducao("01, 05");
+    filtrar(f.dm);
     f.dm.GerarCdsEficiencia();
     EXPECT_TRUE(f.dm.UltimaFormaConsultas().producaoEnxuta);
     EXPECT_TRUE(f.dm.UltimaFormaConsultas().etiquetasEnxutas);
 
     const QString dir = f.folder.path() + "/";
     EXPECT_EQ(fileBytes(dir + "sqlProdSetor.sql"),
-              crlf({"select PROG_PS, FICHA_PS, SETOR_PS, DTSAIDA_PS, HORASAIDA_PS, QTDE_PS, FUNCIONAR_PS,",
+              crlf(QStringList{"select PROG_PS, FICHA_PS, SETOR_PS, DTSAIDA_PS, HORASAIDA_PS, QTDE_PS, FUNCIONAR_PS,",
                     "   (select max(PROD_IT) from ITENSPV IT where IT.PROG_IT = PS.PROG_PS and IT.FICHA_IT = PS.FICHA_PS) as PROD,",
-                    "   (select first 1 PROD_IT from ITENSPV IT where IT.PROG_IT = PS.PROG_PS and IT.FICHA_IT = PS.FICHA_PS) as PROD_DO_TEMPO",
-                    "from PRODUCAO_SETOR PS",
-                    "where DTSAIDA_PS BETWEEN :DATA_INI AND :DATA_FIM",
-                    " and PS.FUNCIONAR_PS IN ('001','002')",
-                    " and ((PS.SETOR_PS NOT IN ('09')) OR (PS.SETOR_PS IS NULL))",
-                    " and ((PS.SETOR_PS NOT IN ('01', '05')) OR (PS.SETOR_PS IS NULL))"}));
+                    "   (select first 1 PROD_IT from ITENSPV IT where IT.PROG_IT = PS.PROG_PS and IT.FICHA_IT = PS.FICHA_PS) as PROD_DO_TEMPO"} +
+                   kClausulasProducao));
     EXPECT_EQ(fileBytes(dir + "sqlCodCxUnitSetor.sql"),
-              crlf({"select CX.prog_cx, CX.ficha_cx, CX.setor_cx, CX.dtbaixa_cx, CX.funcionario_cx, CX.prod_cx, COUNT(*) AS QTDE",
-                    "from CODCXUNIT CX",
-                    "where CX.dtbaixa_cx BETWEEN :DATA_INI AND :DATA_FIM",
-                    "AND CX.setor_cx <> '' AND CX.setor_cx IS NOT NULL",
-                    " AND CX.funcionario_cx IN ('001','002')",
-                    " and ((CX.setor_cx NOT IN ('09')) OR (CX.setor_cx IS NULL))",
-                    "GROUP BY CX.prog_cx, CX.ficha_cx, CX.setor_cx, CX.dtbaixa_cx, CX.funcionario_cx, CX.prod_cx"}));
+              crlf(QStringList{"select CX.prog_cx, CX.ficha_cx, CX.setor_cx, CX.dtbaixa_cx, CX.funcionario_cx, CX.prod_cx, COUNT(*) AS QTDE"} +
+                   kClausulasEtiquetas));
     EXPECT_EQ(fileBytes(dir + "sqlConsultas.sql"),
               crlf({"select COD_SE, NOME_SE as NOME_SETOR, ORDEM_SE as ORDEM_SETOR from SETOR;",
                     "select COD_TA, DESC_TA as NOME_FUNCIONARIO from TABELA where NUM_TA='38';",
