@@ -97,7 +97,7 @@ void TdmMarvessa::Executar(bool completa)
     FExecucaoCompleta.store(completa ? 1 : 0, std::memory_order_relaxed);
     FProdutosLidos.clear();
     // The sources first: those read beside the run start at once.
-    PrepararConsultas();
+    PrepararConsultas(completa);
     AbrirFontes();
     TamanhosDosNomes();
     if (!completa)
@@ -175,18 +175,24 @@ SqlQuery& TdmMarvessa::fonte(int i)
     return *fontes[i];
 }
 
-void TdmMarvessa::PrepararConsultas()
+void TdmMarvessa::PrepararConsultas(bool completa)
 {
-    FUltimaForma = {};
-    if (FConsultasOriginais || !FSQLConnection || !FSQLConnection->connected())
+    if (FConsultasOriginais || !FSQLConnection || !FSQLConnection->connected()) {
+        FUltimaForma = {};
+        FFormaLida = false;
         return;
-    FRun->forma = lerFormaConsultas(*FSQLConnection);
+    }
+    if (completa || !FFormaLida) {
+        FFormaLida = false;
+        FUltimaForma = lerFormaConsultas(*FSQLConnection);
+        FFormaLida = true;
+    }
+    FRun->forma = FUltimaForma;
     if (FRun->forma.algumaEnxuta()) {
         FRun->consultas = std::make_unique<TabelasConsulta>();
         FRun->consultas->ler(*FSQLConnection);
         FArquivosConsulta.gravar(TabelasConsulta::sql(), QStringLiteral("sqlConsultas.sql"));
     }
-    FUltimaForma = FRun->forma;
 }
 
 const TabelasConsulta* TdmMarvessa::consultasDoEstagio(int estagio) const

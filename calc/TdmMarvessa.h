@@ -280,8 +280,10 @@ private:
         // The sources fetched beside the run, by stage (none for the first).
         std::unique_ptr<BuscaParalela> buscas[3];
     };
-    // The run's form of the statements, and the look-up tables it needs.
-    void PrepararConsultas();
+    // The run's form of the statements, and the look-up tables it needs. A
+    // refresh run sends the form of the full run before it; the tables are
+    // read anew each run.
+    void PrepararConsultas(bool completa);
     const TabelasConsulta* consultasDoEstagio(int estagio) const;
     std::unique_ptr<Execucao> FRun;
     AcumulacaoTempos* acumulacao() const { return FRun ? FRun->acumulacao.get() : nullptr; }
@@ -338,6 +340,7 @@ private:
     bool FConsultasParalelas = true;
     bool FConsultasOriginais = false;
     FormaConsultas FUltimaForma;
+    bool FFormaLida = false; // FUltimaForma read from the database by a full run
     std::function<void(int, SqlConnection&)> FAoBuscar;
     TProgressoEvento FProgressEvent;
     TFiltroApenasExceto FApenasExcetoFuncionarios;
