@@ -317,10 +317,12 @@ int verificarConfiguracoes(QTextStream& texto)
         << (dm.ConnectionParams().User.isEmpty() ? QStringLiteral("SYSDBA") : legivel(dm.ConnectionParams().User))
         << "\n";
     out << (dm.ConsultasParalelas()
-                ? "Consultas de produção: as três lado a lado, em três conexões; o servidor usa até três núcleos "
-                  "por menos tempo, o mesmo trabalho no total (ConsultasParalelas=N: uma de cada vez)\n"
-                : "Consultas de produção: uma de cada vez, numa conexão (ConsultasParalelas=S: as três lado a lado, "
-                  "mais depressa, com até três núcleos do servidor)\n");
+                ? "Consultas de produção: as etiquetas ao lado da produção e do corte, em duas conexões; o servidor "
+                  "usa até dois núcleos por menos tempo, com um pouco mais de trabalho no total "
+                  "(ConsultasParalelas=N: uma de cada vez, o menor trabalho)\n"
+                : "Consultas de produção: uma de cada vez, numa conexão, o menor trabalho para o servidor "
+                  "(ConsultasParalelas=S: as etiquetas ao lado, um pouco mais depressa, com até dois núcleos do "
+                  "servidor)\n");
 
     dm.setGeracaoInicialAdiada(true);
     try {

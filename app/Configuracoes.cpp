@@ -127,7 +127,7 @@ std::optional<EmUso> consultasParalelasEmUso(const QString& escrito, const Valor
     const QString t = escrito.trimmed().toUpper();
     if (t == QLatin1String("S") || t == QLatin1String("N") || t == QLatin1String("1"))
         return std::nullopt;
-    return EmUso{QStringLiteral("S (lado a lado)"), QStringLiteral("só \"N\" ou \"1\" lê uma consulta de cada vez")};
+    return EmUso{QStringLiteral("N (uma de cada vez)"), QStringLiteral("só \"S\" lê as etiquetas ao lado")};
 }
 
 const Configuracao kConfiguracoes[] = {
@@ -180,10 +180,11 @@ const Configuracao kConfiguracoes[] = {
     {Ajuste::SenhaArquivo, "Banco", "SenhaArquivo", "", nullptr, Leitura::Texto, ParteRecarga::Conexao, "Com Usuario: o arquivo que guarda só a senha."},
     {Ajuste::SenhaCredencial, "Banco", "SenhaCredencial", "tolvaneo-senha", nullptr, Leitura::Texto, ParteRecarga::Conexao,
      "Com Usuario e sem SenhaArquivo: a credencial do serviço que traz a senha."},
-    {Ajuste::ConsultasParalelas, "Banco", "ConsultasParalelas", "S", nullptr, Leitura::Texto, ParteRecarga::Execucao,
-     "S: as três consultas de produção correm lado a lado, cada uma na sua conexão: o servidor usa até três "
-     "núcleos por menos tempo, com o mesmo trabalho no total. N ou 1: uma de cada vez, numa conexão só (um "
-     "servidor ocupado).", {}, lerConsultasParalelasAjuste, consultasParalelasEmUso},
+    {Ajuste::ConsultasParalelas, "Banco", "ConsultasParalelas", "N", nullptr, Leitura::Texto, ParteRecarga::Execucao,
+     "N ou 1: uma consulta de cada vez, numa conexão só: o menor trabalho para o servidor. S: a consulta de "
+     "etiquetas corre ao lado das de produção e de corte, na sua própria conexão: o servidor usa até dois "
+     "núcleos e os números aparecem um pouco antes, com um pouco mais de trabalho no total.",
+     {}, lerConsultasParalelasAjuste, consultasParalelasEmUso},
     {Ajuste::ConsultasOriginais, "Banco", "ConsultasOriginais", "N", nullptr, Leitura::SimNao, ParteRecarga::Execucao,
      "S: as consultas de produção e de etiquetas vão inteiras ao servidor, com as subconsultas que buscam tempos e "
      "nomes (para um técnico comparar). Outro valor: as tabelas pequenas (setores, nomes dos funcionários, tempos "
@@ -217,8 +218,7 @@ std::optional<double> lerMeta(const QString& texto)
 
 bool lerConsultasParalelas(const QString& texto)
 {
-    const QString t = texto.trimmed().toUpper();
-    return t != QLatin1String("N") && t != QLatin1String("1");
+    return texto.trimmed().toUpper() == QLatin1String("S");
 }
 
 QString versaoPrograma()

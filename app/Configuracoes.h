@@ -137,8 +137,8 @@ QString nome(Ajuste id);
 // Reads the "Meta" setting: a percentage above 0 (at most 10000), with a
 // point or a comma before decimals; nullopt when empty or not such a number.
 std::optional<double> lerMeta(const QString& texto);
-// ConsultasParalelas: "N" or "1" reads one source at a time; anything else
-// side by side.
+// ConsultasParalelas: "S" reads the unit labels beside the other sources;
+// anything else ("N", "1") one source at a time.
 bool lerConsultasParalelas(const QString& texto);
 
 // A setting's value as the file gives it, or its default.

@@ -67,9 +67,9 @@ public:
     // next run is full, since the rows kept from the last one were read with
     // the old settings.
     void reconfigurar(double dataLeitura, bool porFuncionario, bool dataFixa, int minutosCompleto);
-    // Whether the runs read their three sources side by side (on by default);
+    // How the runs send their statements, as the settings say (the unit
+    // labels beside the other sources or not, whole or joined in memory);
     // not while a run goes on.
-    // How the runs send their statements, as the settings say.
     void setConsultas(const TdmPrinc& princ);
     // The connection's parameters have changed (another database, user or
     // password): the next run closes the connection on the worker's thread,

@@ -32,18 +32,29 @@ void BuscaParalela::buscar()
         conexao_.open();
         query_.open();
         LeitorFonte leitor(query_, colunas_, consultas_);
+        // The counts the run's thread writes too go up a block of records at
+        // a time: a shared counter written on every record would bounce
+        // between the two cores.
+        constexpr std::int64_t kBloco = 256;
+        std::int64_t contados = 0;
+        const auto contar = [&] {
+            contadores_.registros.fetch_add(contados, std::memory_order_relaxed);
+            contadores_.atividade.fetch_add(contados, std::memory_order_relaxed);
+            contados = 0;
+        };
         bool primeiro = true;
         for (; !query_.eof(); query_.next()) {
             if (parar_.load(std::memory_order_relaxed))
                 throw fb::DatabaseError("The fetch was stopped");
             const RegistroFonte& r = leitor.ler();
             registros_.guardar(r, TdmMarvessa::registroAbsurdo(r.qtde, r.tempo) ? leitor.ticket() : QString());
-            contadores_.registros.fetch_add(1, std::memory_order_relaxed);
-            contadores_.atividade.fetch_add(1, std::memory_order_relaxed);
+            if (++contados == kBloco || primeiro)
+                contar();
             if (primeiro && aoBuscar_)
                 aoBuscar_(conexao_);
             primeiro = false;
         }
+        contar();
         query_.close();
         conexao_.close();
     } catch (...) {

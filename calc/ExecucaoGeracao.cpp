@@ -117,13 +117,15 @@ void TdmMarvessa::Executar(bool completa)
         logfmt::write(QStringLiteral("records-absurd"), {{"count", QString::number(FRegistrosAbsurdos)}});
 }
 
-// Large blocks freed in the middle of a run go back to the system at once:
-// the allocator would otherwise keep them, and a program that runs for
-// weeks would hold each run's most.
-void TdmMarvessa::devolverMemoriaLivre()
+// Large blocks freed in the middle of a full run go back to the system at
+// once: the allocator would otherwise keep them, and a program that runs for
+// weeks would hold each run's most. A refresh run frees a day's worth, which
+// the next refresh takes again: handing it back would only cost both.
+void TdmMarvessa::devolverMemoriaLivre() const
 {
 #ifdef __GLIBC__
-    ::malloc_trim(0);
+    if (FExecucaoCompleta.load(std::memory_order_relaxed))
+        ::malloc_trim(0);
 #endif
 }
 
@@ -208,12 +210,17 @@ void TdmMarvessa::AbrirFontes()
     MontarSqlProdSetor();
     MontarSqlCorteSetor();
     MontarSqlCodCxUnitSetor();
+    // Side by side, the unit labels are read on an attachment of their own
+    // while the run's attachment reads the production records and then the
+    // cutting ones: the cutting statement is small, and a third attachment
+    // would cost the server more than it saves.
     const bool paralelas = FConsultasParalelas && FSQLConnection && FSQLConnection->connected();
     for (int i = 0; i < 3; ++i) {
-        if (!paralelas || i == 0) {
+        if (i == 0) {
             fonte(i).open();
-            if (i < 2)
-                gravarConsulta(i);
+            gravarConsulta(i);
+        } else if (!paralelas || i < 2) {
+            FRun->abrirNaVez[i] = true;
         } else {
             FRun->buscas[i] = std::make_unique<BuscaParalela>(
                 *FSQLConnection, fonte(i), estagio(i).colunas, consultasDoEstagio(i),
@@ -329,6 +336,11 @@ void TdmMarvessa::processStage(SqlQuery& q, const SourceStage& stage)
         FRun->buscas[stage.estagio].reset();
         devolverMemoriaLivre();
         return;
+    }
+    if (FRun && FRun->abrirNaVez[stage.estagio] && !q.active()) {
+        q.open();
+        if (stage.estagio < 2)
+            gravarConsulta(stage.estagio);
     }
     // The statement runs once. With a progress receiver its records are kept
     // for the walk; without one they are accumulated as they are read.

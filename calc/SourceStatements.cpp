@@ -7,6 +7,8 @@
 #include "data/SqlQuery.h"
 #include "data/TextLists.h"
 
+#include <QFileInfo>
+
 namespace sourcesql {
 
 const QStringList kTabelasLidas = {
@@ -261,7 +263,17 @@ void ArquivosConsulta::gravar(const QStringList& linhas, const QString& nomeArqu
     QByteArray bytes;
     for (const QString& line : linhas)
         bytes += fb::toWindows1252(line) + "\r\n";
+    const auto gravado = gravados_.constFind(path);
+    if (gravado != gravados_.cend() && gravado->bytes == bytes) {
+        const QFileInfo arquivo(path);
+        if (arquivo.exists() && arquivo.size() == bytes.size() && arquivo.lastModified() == gravado->quando)
+            return;
+    }
     const QString error = gravarNaPastaAplicacao(nomeArquivo, bytes);
+    if (error.isEmpty())
+        gravados_.insert(path, {bytes, QFileInfo(path).lastModified()});
+    else
+        gravados_.remove(path);
     if (!error.isEmpty() && !falhas_.contains(path)) {
         falhas_.insert(path);
         logfmt::write(QStringLiteral("dump-failed"), {{"file", path}, {"error", error}});

@@ -2,6 +2,9 @@
 
 #include "calc/CalcTypes.h"
 
+#include <QByteArray>
+#include <QDateTime>
+#include <QHash>
 #include <QSet>
 #include <QStringList>
 
@@ -151,7 +154,9 @@ QStringList prodExped(const FiltrosFonte& f);
 // The statements' trace files in the application folder, in Windows-1252
 // with CR LF line ends, for a technician. One that cannot be written is
 // logged and the run goes on; a file that keeps failing is logged when it
-// starts and when it ends.
+// starts and when it ends. A file already holding the same text is left as
+// it is: the refresh runs of a day send the same statements every few
+// minutes, and the disk of a screen that runs for weeks need not take them.
 class ArquivosConsulta {
 public:
     void setAtivo(bool ativo) { ativo_ = ativo; }
@@ -161,4 +166,11 @@ public:
 private:
     bool ativo_ = true;
     QSet<QString> falhas_;
+    // What each file was last given, and its time then: one changed since
+    // is written again.
+    struct Gravado {
+        QByteArray bytes;
+        QDateTime quando;
+    };
+    QHash<QString, Gravado> gravados_;
 };

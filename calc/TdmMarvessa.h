@@ -85,10 +85,12 @@ public:
     void setDataInicial(double v) { FDataInicial = v; }
     double DataFinal() const { return FDataFinal; }
     void setDataFinal(double v) { FDataFinal = v; }
-    // Whether a run reads its three sources side by side, each on an
-    // attachment of its own (on by default): the same work for the server,
-    // on three of its cores for a shorter time. Off: one after another, on
-    // the run's connection alone. The tables are the same either way.
+    // Whether a run reads its unit labels beside the other two sources, on
+    // an attachment of its own: the server on two of its cores for a shorter
+    // time, at some more work in all (two attachments reading at once
+    // contend for its cache). Off (the default): one after another, on the
+    // run's connection alone, the least work for the server. The tables are
+    // the same either way.
     void setConsultasParalelas(bool v) { FConsultasParalelas = v; }
     bool ConsultasParalelas() const { return FConsultasParalelas; }
     // Whether a run sends the production and label statements whole, their
@@ -244,8 +246,9 @@ private:
     SqlQuery& fonte(int i);
     // The source statement's trace file (0, 1, 2).
     void gravarConsulta(int fonte);
-    // The three sources' statements run: the first on the run's connection,
-    // the others beside it when side by side, else all on the connection.
+    // The three sources' statements built and started: the production one
+    // runs at once on the run's connection, the unit labels beside it when
+    // side by side; the others run on the connection when their stage comes.
     void AbrirFontes();
     // The name fields keep the room of the source columns the names come
     // from (the sectors' and the employees' names), as the open production
@@ -279,6 +282,11 @@ private:
         std::unique_ptr<TabelasConsulta> consultas;
         // The sources fetched beside the run, by stage (none for the first).
         std::unique_ptr<BuscaParalela> buscas[3];
+        // The sources read one after another on the run's connection are
+        // opened when their stage comes: a statement that groups its rows
+        // sorts them all as it opens, and the server's sort memory need not
+        // stand beside the records of the stage before.
+        bool abrirNaVez[3] = {};
     };
     // The run's form of the statements, and the look-up tables it needs. A
     // refresh run sends the form of the full run before it; the tables are
@@ -333,11 +341,11 @@ private:
     bool FTemposNaTabela = false;
     // What a refresh run keeps of the last full run.
     BaseDoDia FBase;
-    static void devolverMemoriaLivre();
+    void devolverMemoriaLivre() const;
     void Gerar(bool completa);
     void Executar(bool completa);
     SqlConnection* FSQLConnection = nullptr;
-    bool FConsultasParalelas = true;
+    bool FConsultasParalelas = false;
     bool FConsultasOriginais = false;
     FormaConsultas FUltimaForma;
     bool FFormaLida = false; // FUltimaForma read from the database by a full run

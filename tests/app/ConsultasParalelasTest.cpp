@@ -1,6 +1,6 @@
-// The three production statements side by side, each on an attachment of its
-// own: the same tables as one after another, and a run that loses one of them
-// fails whole.
+// The unit label statement beside the other two, on an attachment of its
+// own: the same tables as one after another, and a run that loses it fails
+// whole.
 #include "app/ErrorReport.h"
 #include "app/Geracao.h"
 #include "app/Report.h"
@@ -54,10 +54,10 @@ TEST(ConsultasParalelas, ReportsSideBySideOneAtATimeAndWithTheWholeStatementsAre
     for (const auto& c : casos) {
         SCOPED_TRACE(c.agora);
         const FixtureDb db(mesGerado(QString::fromLatin1(c.agora)));
-        const Relatorio paralelo = relatorio(folder, db.path(), QString::fromLatin1(c.dataBase), 3);
+        const Relatorio paralelo =
+            relatorio(folder, db.path(), QString::fromLatin1(c.dataBase), 3, "ConsultasParalelas=S");
         EXPECT_FALSE(arquivo(folder.path() + "/sqlProdSetor.sql").contains("as TEMPO"));
-        const Relatorio serial =
-            relatorio(folder, db.path(), QString::fromLatin1(c.dataBase), 3, "ConsultasParalelas=N");
+        const Relatorio serial = relatorio(folder, db.path(), QString::fromLatin1(c.dataBase), 3);
         const Relatorio inteiras =
             relatorio(folder, db.path(), QString::fromLatin1(c.dataBase), 3, "ConsultasOriginais=S");
         EXPECT_TRUE(arquivo(folder.path() + "/sqlProdSetor.sql").contains("as TEMPO"));
@@ -68,10 +68,9 @@ TEST(ConsultasParalelas, ReportsSideBySideOneAtATimeAndWithTheWholeStatementsAre
     }
 }
 
-// The attachment of the cutting statement, then of the unit labels, cut off
-// by the client's abort while its rows are fetched: the run fails with the
-// client's own words and a cause, and the next run gives the tables of one
-// statement after another.
+// The unit labels' attachment, cut off by the client's abort while its rows
+// are fetched: the run fails with the client's own words and a cause, and the
+// next run gives the tables of one statement after another.
 TEST(ConsultasParalelas, AnAttachmentLostMidRunFailsTheRunWholeAndTheNextRunSucceeds)
 {
     const FixtureDb db(mesGerado(QStringLiteral("23:59")));
@@ -90,31 +89,28 @@ TEST(ConsultasParalelas, AnAttachmentLostMidRunFailsTheRunWholeAndTheNextRunSucc
     const QByteArray serial = tabelas(calc);
     calc.setConsultasParalelas(true);
 
-    for (int fonte : {1, 2}) {
-        SCOPED_TRACE(fonte);
-        int cortadas = 0;
-        calc.setAoBuscar([&](int f, SqlConnection& c) {
-            if (f != fonte)
-                return;
-            ++cortadas;
-            std::thread([&c] { c.cancelOperation(true); }).join();
-        });
-        QStringList log;
-        logfmt::setSink([&](const QString& l) { log << l; });
-        const ExecucaoGeracao falha = executarGeracao(calc, con, plano, dia, agora);
-        logfmt::setSink({});
-        EXPECT_EQ(cortadas, 1);
-        EXPECT_FALSE(falha.ok);
-        EXPECT_FALSE(falha.erro.isEmpty());
-        EXPECT_NE(falha.causa, CausaFalha::Outra) << falha.erro.toStdString();
-        ASSERT_EQ(log.filter("event=run-failed").size(), 1) << log.join('\n').toStdString();
-        EXPECT_EQ(log.filter("event=run ").size(), 0);
-        // Nothing of the failed run stands as figures: the run discarded them.
-        EXPECT_FALSE(calc.TemBaseDia(dia));
+    int cortadas = 0;
+    calc.setAoBuscar([&](int f, SqlConnection& c) {
+        if (f != 2)
+            return;
+        ++cortadas;
+        std::thread([&c] { c.cancelOperation(true); }).join();
+    });
+    QStringList log;
+    logfmt::setSink([&](const QString& l) { log << l; });
+    const ExecucaoGeracao falha = executarGeracao(calc, con, plano, dia, agora);
+    logfmt::setSink({});
+    EXPECT_EQ(cortadas, 1);
+    EXPECT_FALSE(falha.ok);
+    EXPECT_FALSE(falha.erro.isEmpty());
+    EXPECT_NE(falha.causa, CausaFalha::Outra) << falha.erro.toStdString();
+    ASSERT_EQ(log.filter("event=run-failed").size(), 1) << log.join('\n').toStdString();
+    EXPECT_EQ(log.filter("event=run ").size(), 0);
+    // Nothing of the failed run stands as figures: the run discarded them.
+    EXPECT_FALSE(calc.TemBaseDia(dia));
 
-        calc.setAoBuscar({});
-        const ExecucaoGeracao depois = executarGeracao(calc, con, plano, dia, agora);
-        EXPECT_TRUE(depois.ok) << depois.erro.toStdString();
-        EXPECT_TRUE(tabelas(calc) == serial) << primeiraDiferenca(tabelas(calc), serial);
-    }
+    calc.setAoBuscar({});
+    const ExecucaoGeracao depois = executarGeracao(calc, con, plano, dia, agora);
+    EXPECT_TRUE(depois.ok) << depois.erro.toStdString();
+    EXPECT_TRUE(tabelas(calc) == serial) << primeiraDiferenca(tabelas(calc), serial);
 }

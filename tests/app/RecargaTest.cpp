@@ -116,7 +116,7 @@ TEST(Recarga, EverySettingChangedAloneIsNamedAndApplied)
         {"Usuario", "Chave=1", "Chave=1\nUsuario=LEITOR\nSenhaArquivo=" + senha.fileName().toUtf8(), "Usuario"},
         {"SenhaArquivo", "Chave=1", "Chave=1\nUsuario=SYSDBA\nSenhaArquivo=" + senha.fileName().toUtf8(), "senha"},
         {"SenhaCredencial", "Chave=1", "Chave=1\nSenhaCredencial=outra", ""},
-        {"ConsultasParalelas", "Chave=1", "Chave=1\nConsultasParalelas=N", "ConsultasParalelas"},
+        {"ConsultasParalelas", "Chave=1", "Chave=1\nConsultasParalelas=S", "ConsultasParalelas"},
         {"ConsultasOriginais", "Chave=1", "Chave=1\nConsultasOriginais=S", "ConsultasOriginais"},
     };
     QSet<QString> cobertas;

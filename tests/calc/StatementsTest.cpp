@@ -185,6 +185,35 @@ TEST(Statements, DumpFileThatCannotBeWrittenIsLoggedAndTheRunGoesOn)
     EXPECT_TRUE(log[1].contains("event=dump-recovered file=" + pasta + "sqlCorteSetor.sql")) << log[1].toStdString();
 }
 
+TEST(Statements, TraceFileHoldingTheSameTextIsLeftAloneAndOneChangedSinceIsWrittenAgain)
+{
+    Factory f(sector("01", "Corte", 1, "01"));
+    const QString path = f.folder.path() + "/sqlCorteSetor.sql";
+    const auto inode = [&] {
+        struct stat st {};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    f.dm.AbrirSqlCorteSetor();
+    const QByteArray sent = fileBytes(path);
+    const ino_t first = inode();
+    ASSERT_NE(first, ino_t(0));
+    // The refresh runs send the same statement: the file is not rewritten.
+    f.dm.AbrirSqlCorteSetor();
+    f.dm.AbrirSqlCorteSetor();
+    EXPECT_EQ(inode(), first);
+    // A technician edits the file, or removes it: the next run writes it.
+    {
+        QFile edited(path);
+        ASSERT_TRUE(edited.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        edited.write("select 1\r\n");
+    }
+    f.dm.AbrirSqlCorteSetor();
+    EXPECT_EQ(fileBytes(path), sent);
+    ASSERT_TRUE(QFile::remove(path));
+    f.dm.AbrirSqlCorteSetor();
+    EXPECT_EQ(fileBytes(path), sent);
+}
+
 namespace {
 
 // A trace file with "old" in it, its mode and its folder's; gravarArquivo
