@@ -171,12 +171,6 @@ void TdmMarvessa::ProcessarEtiquetasUnitarias()
     processStage(sqlCodCxUnitSetor, estagio(2));
 }
 
-SqlQuery& TdmMarvessa::fonte(int i)
-{
-    SqlQuery* fontes[3] = {&sqlProdSetor, &sqlCorteSetor, &sqlCodCxUnitSetor};
-    return *fontes[i];
-}
-
 void TdmMarvessa::PrepararConsultas(bool completa)
 {
     if (FConsultasOriginais || !FSQLConnection || !FSQLConnection->connected()) {
@@ -214,21 +208,19 @@ void TdmMarvessa::AbrirFontes()
     // while the run's attachment reads the production records and then the
     // cutting ones: the cutting statement is small, and a third attachment
     // would cost the server more than it saves.
+    sqlProdSetor.open();
+    gravarConsulta(0);
+    FRun->abrirNaVez[1] = true;
     const bool paralelas = FConsultasParalelas && FSQLConnection && FSQLConnection->connected();
-    for (int i = 0; i < 3; ++i) {
-        if (i == 0) {
-            fonte(i).open();
-            gravarConsulta(i);
-        } else if (!paralelas || i < 2) {
-            FRun->abrirNaVez[i] = true;
-        } else {
-            FRun->buscas[i] = std::make_unique<BuscaParalela>(
-                *FSQLConnection, fonte(i), estagio(i).colunas, consultasDoEstagio(i),
-                BuscaParalela::Contadores{FProgressoLeitura, FAtividade},
-                FAoBuscar ? std::function<void(SqlConnection&)>([this, i](SqlConnection& c) { FAoBuscar(i, c); })
-                          : std::function<void(SqlConnection&)>());
-        }
+    if (!paralelas) {
+        FRun->abrirNaVez[2] = true;
+        return;
     }
+    FRun->buscas[2] = std::make_unique<BuscaParalela>(
+        *FSQLConnection, sqlCodCxUnitSetor, estagio(2).colunas, consultasDoEstagio(2),
+        BuscaParalela::Contadores{FProgressoLeitura, FAtividade},
+        FAoBuscar ? std::function<void(SqlConnection&)>([this](SqlConnection& c) { FAoBuscar(2, c); })
+                  : std::function<void(SqlConnection&)>());
 }
 
 void TdmMarvessa::TamanhosDosNomes()

@@ -243,7 +243,6 @@ public:
 
 private:
     static const SourceStage& estagio(int i);
-    SqlQuery& fonte(int i);
     // The source statement's trace file (0, 1, 2).
     void gravarConsulta(int fonte);
     // The three sources' statements built and started: the production one
