@@ -46,7 +46,8 @@ AcumulacaoTempos::Entrada& AcumulacaoTempos::entrada(double dia, const QString& 
 {
     if (atual_ >= 0) {
         Entrada& e = entradas_[size_t(atual_)];
-        if (e.chave.data == dia && mesmoTexto(e.chave.setor, setor) && mesmoTexto(e.chave.funcionario, funcionario))
+        if (e.data == dia && mesmoTexto(setores_.texto(e.setor), setor) &&
+            mesmoTexto(funcionarios_.texto(e.funcionario), funcionario))
             return e;
     }
     qsizetype* slot = nullptr;
@@ -76,11 +77,10 @@ AcumulacaoTempos::Entrada& AcumulacaoTempos::entrada(double dia, const QString& 
             linhas_.reserve(previstas);
         }
         // The shift row: by employee, or the sector's row of no employee.
-        ChaveLinha chave{dia, setores_.texto(idSetor), funcionarios_.texto(idFuncionario)};
         const int doTurno = porFuncionario_ ? idFuncionario : funcionarios_(QString());
         auto t = turnos_.constFind(ChaveTurno{dia, idSetor, doTurno});
         *slot = qsizetype(entradas_.size());
-        entradas_.push_back(Entrada{std::move(chave), t == turnos_.cend() ? nullptr : t.value()});
+        entradas_.push_back(Entrada{dia, idSetor, idFuncionario, t == turnos_.cend() ? nullptr : t.value()});
     }
     atual_ = *slot;
     return entradas_[size_t(atual_)];
@@ -93,11 +93,13 @@ void AcumulacaoTempos::somar(Entrada& e, const QString& nomeSetor, std::int32_t 
     if (e.linha < 0) {
         e.linha = qsizetype(linhas_.size());
         // One sector per row: its ticket-change time is looked up once.
-        linhas_.push_back(LinhaTempo{e.chave, textos_.unico(nomeSetor), textos_.unico(nomeFuncionario), ordem, estagio_,
-                                     trocaFicha(e.chave.setor), {}, std::nullopt});
+        const QString setor = setores_.texto(e.setor);
+        linhas_.push_back(LinhaTempo{ChaveLinha{e.data, setor, funcionarios_.texto(e.funcionario)},
+                                     textos_.unico(nomeSetor), textos_.unico(nomeFuncionario), ordem, estagio_,
+                                     trocaFicha(setor), {}, std::nullopt});
     }
     LinhaTempo& l = linhas_[size_t(e.linha)];
-    regra::somarRegistro(l.soma, *e.turno, e.chave.data, agora_, qtde, tempo, l.trocaFicha, horaSaida);
+    regra::somarRegistro(l.soma, *e.turno, e.data, agora_, qtde, tempo, l.trocaFicha, horaSaida);
 }
 
 const double* AcumulacaoTempos::tempoProduto(const QString& produto, const QString& setor)

@@ -64,8 +64,11 @@ public:
 
     // What the run knows of one day, sector and employee of the records: its
     // shift row (nullptr: none) and, once a record of it is summed, its row.
+    // Its sector and employee by their numbers in the run: a large month
+    // makes an entry for nearly every shift row.
     struct Entrada {
-        ChaveLinha chave;
+        double data;
+        int setor, funcionario;
         const regra::Turno* turno;
         qsizetype linha = -1;
     };
