@@ -5,6 +5,7 @@
 #include "calc/CamposCalculados.h"
 #include "calc/BuscaParalela.h"
 #include "calc/ChavesRepetidas.h"
+#include "calc/EtiquetasAgrupadas.h"
 #include "calc/LeitorFonte.h"
 #include "data/DatabaseError.h"
 #include "data/DayNumber.h"
@@ -201,17 +202,19 @@ const TabelasConsulta* TdmMarvessa::consultasDoEstagio(int estagio) const
 
 void TdmMarvessa::AbrirFontes()
 {
-    MontarSqlProdSetor();
-    MontarSqlCorteSetor();
-    MontarSqlCodCxUnitSetor();
     // Side by side, the unit labels are read on an attachment of their own
     // while the run's attachment reads the production records and then the
     // cutting ones: the cutting statement is small, and a third attachment
-    // would cost the server more than it saves.
+    // would cost the server more than it saves. One after another, the
+    // labels come one by one and the run groups them.
+    const bool paralelas = FConsultasParalelas && FSQLConnection && FSQLConnection->connected();
+    FRun->etiquetasNoPrograma = !paralelas && FRun->forma.etiquetasNoPrograma && FRun->consultas;
+    MontarSqlProdSetor();
+    MontarSqlCorteSetor();
+    MontarSqlCodCxUnitSetor();
     sqlProdSetor.open();
     gravarConsulta(0);
     FRun->abrirNaVez[1] = true;
-    const bool paralelas = FConsultasParalelas && FSQLConnection && FSQLConnection->connected();
     if (!paralelas) {
         FRun->abrirNaVez[2] = true;
         return;
@@ -334,6 +337,10 @@ void TdmMarvessa::processStage(SqlQuery& q, const SourceStage& stage)
         if (stage.estagio < 2)
             gravarConsulta(stage.estagio);
     }
+    if (FRun && FRun->etiquetasNoPrograma && stage.estagio == 2 && q.active()) {
+        processarEtiquetas(q, stage, accumulate);
+        return;
+    }
     // The statement runs once. With a progress receiver its records are kept
     // for the walk; without one they are accumulated as they are read.
     RegistrosGuardados kept;
@@ -359,6 +366,32 @@ void TdmMarvessa::processStage(SqlQuery& q, const SourceStage& stage)
     q.close();
     VerificarBuscas();
     percorrer(kept);
+}
+
+// The unit labels one by one, grouped once all are read, then walked in the
+// order the grouped statement gives its records.
+void TdmMarvessa::processarEtiquetas(SqlQuery& q, const SourceStage& stage,
+                                     const std::function<void(const RegistroFonte&, const QString&)>& accumulate)
+{
+    EtiquetasAgrupadas etiquetas(q, FRun->forma.ordemEtiquetas, *FRun->consultas);
+    std::int64_t lidos = 0;
+    for (; !q.eof(); q.next()) {
+        etiquetas.ler();
+        FProgressoLeitura.fetch_add(1, std::memory_order_relaxed);
+        FAtividade.fetch_add(1, std::memory_order_relaxed);
+        if (++lidos % 4096 == 0)
+            VerificarBuscas();
+    }
+    q.close();
+    VerificarBuscas();
+    const auto total = std::int32_t(etiquetas.agrupar());
+    std::int32_t visited = 0;
+    etiquetas.percorrer([&](const RegistroFonte& r) {
+        accumulate(r, registroAbsurdo(r.qtde, r.tempo) ? etiquetas.ticket() : QString());
+        ++visited;
+        if (FProgressEvent)
+            FProgressEvent(total, visited, QString::fromUtf8(stage.mensagem), visited == 1);
+    });
 }
 
 bool TdmMarvessa::TemExpediente(const QString& Setor, const QString& Funcionario, double Data)

@@ -1,6 +1,10 @@
 #include "calc/FormaConsultas.h"
 
 #include "calc/TiposColunas.h"
+#include "data/Charset.h"
+
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -59,6 +63,49 @@ bool enxuta(const QMap<QString, TipoColuna>& tipos, const Juncao (&juncoes)[N], 
     return true;
 }
 
+// How the program orders a label key column as the database does; none when
+// it cannot.
+std::optional<OrdemColuna> ordemDe(const QMap<QString, TipoColuna>& tipos, const char* nome)
+{
+    const auto t = tipos.find(QString::fromLatin1(nome));
+    if (t == tipos.end() || t->visao)
+        return std::nullopt;
+    if (t->inteiro())
+        return OrdemColuna{OrdemColuna::Inteiro, 0};
+    if (!t->texto() || t->colacao != 0)
+        return std::nullopt;
+    switch (t->conjunto) {
+    case fb::CsWin1252:
+    case fb::CsIso8859_1:
+        return OrdemColuna{OrdemColuna::TextoBytes, unsigned(t->conjunto)};
+    case fb::CsUtf8:
+        return OrdemColuna{OrdemColuna::TextoUnicode, unsigned(t->conjunto)};
+    default:
+        return std::nullopt;
+    }
+}
+
+// The labels grouped by the program: every key column in an order it
+// reproduces, and the moment a date or a timestamp.
+bool etiquetasNoPrograma(const QMap<QString, TipoColuna>& tipos, OrdemEtiquetas& ordem)
+{
+    const auto dia = tipos.find(QStringLiteral("CODCXUNIT.DTBAIXA_CX"));
+    if (dia == tipos.end() || dia->visao || (dia->codigo != 35 && dia->codigo != 12))
+        return false;
+    std::pair<const char*, OrdemColuna*> colunas[] = {
+        {"CODCXUNIT.PROG_CX", &ordem.prog},     {"CODCXUNIT.FICHA_CX", &ordem.ficha},
+        {"CODCXUNIT.SETOR_CX", &ordem.setor},   {"CODCXUNIT.FUNCIONARIO_CX", &ordem.funcionario},
+        {"CODCXUNIT.PROD_CX", &ordem.prod},
+    };
+    for (auto& [nome, destino] : colunas) {
+        const std::optional<OrdemColuna> o = ordemDe(tipos, nome);
+        if (!o)
+            return false;
+        *destino = *o;
+    }
+    return true;
+}
+
 } // namespace
 
 FormaConsultas lerFormaConsultas(SqlConnection& con)
@@ -69,5 +116,6 @@ FormaConsultas lerFormaConsultas(SqlConnection& con)
     FormaConsultas f;
     f.producaoEnxuta = enxuta(tipos, kProducao, "produção", f.motivos);
     f.etiquetasEnxutas = enxuta(tipos, kEtiquetas, "etiquetas", f.motivos);
+    f.etiquetasNoPrograma = f.etiquetasEnxutas && etiquetasNoPrograma(tipos, f.ordemEtiquetas);
     return f;
 }

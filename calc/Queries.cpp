@@ -52,7 +52,8 @@ void TdmMarvessa::MontarSqlCorteSetor()
 void TdmMarvessa::MontarSqlCodCxUnitSetor()
 {
     sqlCodCxUnitSetor.close();
-    sqlCodCxUnitSetor.sql() = sourcesql::codCxUnitSetor(filtrosFonte(), FRun && FRun->forma.etiquetasEnxutas);
+    sqlCodCxUnitSetor.sql() = sourcesql::codCxUnitSetor(filtrosFonte(), FRun && FRun->forma.etiquetasEnxutas,
+                                                         FRun && FRun->etiquetasNoPrograma);
     setPeriodParams(sqlCodCxUnitSetor);
     gravarConsulta(2);
 }

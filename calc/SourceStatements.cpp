@@ -169,6 +169,14 @@ const QStringList kCodCxUnitSetorEnxuto = {
     kCodCxUnitSetor[7],
 };
 
+// The labels one by one, for the program to group.
+const QStringList kCodCxUnitSetorUmaAUma = {
+    QStringLiteral("select CX.prog_cx, CX.ficha_cx, CX.setor_cx, CX.dtbaixa_cx, CX.funcionario_cx, CX.prod_cx"),
+    kCodCxUnitSetor[5],
+    kCodCxUnitSetor[6],
+    kCodCxUnitSetor[7],
+};
+
 const QStringList kCodCxUnitSetorGroupBy = {
     QStringLiteral("GROUP BY CX.prog_cx, CX.ficha_cx, CX.setor_cx, CX.dtbaixa_cx, CX.funcionario_cx, CX.prod_cx")
 };
@@ -229,15 +237,16 @@ QStringList corteSetor(const FiltrosFonte& f)
     return sql;
 }
 
-QStringList codCxUnitSetor(const FiltrosFonte& f, bool enxuta)
+QStringList codCxUnitSetor(const FiltrosFonte& f, bool enxuta, bool umaAUma)
 {
-    QStringList sql = enxuta ? kCodCxUnitSetorEnxuto : kCodCxUnitSetor;
+    QStringList sql = umaAUma ? kCodCxUnitSetorUmaAUma : enxuta ? kCodCxUnitSetorEnxuto : kCodCxUnitSetor;
     // A label without a sector is an empty text or no value; a number column
     // has no empty text, and the database cannot set '' against it at all.
     if (f.setoresNumericos)
         sql.last() = QStringLiteral("AND CX.setor_cx IS NOT NULL");
     addFilterClauses(sql, f, QStringLiteral("CX.funcionario_cx"), QStringLiteral(" AND "), QStringLiteral("CX.setor_cx"));
-    sql << kCodCxUnitSetorGroupBy;
+    if (!umaAUma)
+        sql << kCodCxUnitSetorGroupBy;
     return sql;
 }
 

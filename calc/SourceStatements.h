@@ -142,11 +142,12 @@ struct FiltrosFonte {
 // enxuta: the production and label statements without the sub-selects the
 // run answers from the look-up tables read whole (the same rows, with the
 // server doing far less); the production statement then gives the product
-// its time is taken for as a column of its own.
+// its time is taken for as a column of its own. umaAUma: the labels one by
+// one, without GROUP BY, for the program to group.
 namespace sourcesql {
 QStringList prodSetor(const FiltrosFonte& f, bool enxuta = false);
 QStringList corteSetor(const FiltrosFonte& f);
-QStringList codCxUnitSetor(const FiltrosFonte& f, bool enxuta = false);
+QStringList codCxUnitSetor(const FiltrosFonte& f, bool enxuta = false, bool umaAUma = false);
 QStringList prodExped(const FiltrosFonte& f);
 } // namespace sourcesql
 

@@ -27,6 +27,7 @@
 
 class SqlConnection;
 class BuscaParalela;
+struct RegistroFonte;
 
 // Binds a fetched working table to the statement whose rows it copies.
 struct TDataSetProvider {
@@ -263,6 +264,8 @@ private:
     FiltrosFonte filtrosFonte() const;
     void setPeriodParams(SqlQuery& q) const;
     void processStage(SqlQuery& q, const SourceStage& stage);
+    void processarEtiquetas(SqlQuery& q, const SourceStage& stage,
+                            const std::function<void(const RegistroFonte&, const QString&)>& accumulate);
     bool EhDiaria(double Data) const;
     // The shift row's fields of cdsProdExped, resolved once per opening.
     const ShiftFields& shiftFields();
@@ -286,6 +289,9 @@ private:
         // sorts them all as it opens, and the server's sort memory need not
         // stand beside the records of the stage before.
         bool abrirNaVez[3] = {};
+        // The labels read one by one on the run's connection and grouped
+        // here: the server sorts none of them.
+        bool etiquetasNoPrograma = false;
     };
     // The run's form of the statements, and the look-up tables it needs. A
     // refresh run sends the form of the full run before it; the tables are

@@ -111,5 +111,7 @@ TEST(FormaConsultas, ACaseInsensitiveCodeKeepsTheStatementsWholeAndCheckNamesIt)
             << check.out.toStdString();
     const Saida padrao = tolvaneo(FixtureDb(mes()).path(), "--check");
     EXPECT_TRUE(padrao.out.contains("lidos inteiros e ligados no programa")) << padrao.out.toStdString();
+    EXPECT_TRUE(padrao.out.contains("lidas uma a uma e agrupadas no programa")) << padrao.out.toStdString();
+    EXPECT_FALSE(check.out.contains("agrupadas no programa")) << check.out.toStdString();
     EXPECT_FALSE(padrao.out.contains("vai inteira")) << padrao.out.toStdString();
 }

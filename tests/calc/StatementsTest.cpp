@@ -120,9 +120,18 @@ TEST(Statements, DumpFilesHoldTheLighterStatementsActuallySent)
                     "   (select max(PROD_IT) from ITENSPV IT where IT.PROG_IT = PS.PROG_PS and IT.FICHA_IT = PS.FICHA_PS) as PROD,",
                     "   (select first 1 PROD_IT from ITENSPV IT where IT.PROG_IT = PS.PROG_PS and IT.FICHA_IT = PS.FICHA_PS) as PROD_DO_TEMPO"} +
                    kClausulasProducao));
+    // The labels one by one, the program grouping them.
+    EXPECT_TRUE(f.dm.UltimaFormaConsultas().etiquetasNoPrograma);
+    EXPECT_EQ(fileBytes(dir + "sqlCodCxUnitSetor.sql"),
+              crlf(QStringList{"select CX.prog_cx, CX.ficha_cx, CX.setor_cx, CX.dtbaixa_cx, CX.funcionario_cx, CX.prod_cx"} +
+                   kClausulasEtiquetas.mid(0, kClausulasEtiquetas.size() - 1)));
+    // Side by side, the server groups them.
+    f.dm.setConsultasParalelas(true);
+    f.dm.GerarCdsEficiencia();
     EXPECT_EQ(fileBytes(dir + "sqlCodCxUnitSetor.sql"),
               crlf(QStringList{"select CX.prog_cx, CX.ficha_cx, CX.setor_cx, CX.dtbaixa_cx, CX.funcionario_cx, CX.prod_cx, COUNT(*) AS QTDE"} +
                    kClausulasEtiquetas));
+    f.dm.setConsultasParalelas(false);
     EXPECT_EQ(fileBytes(dir + "sqlConsultas.sql"),
               crlf({"select COD_SE, NOME_SE as NOME_SETOR, ORDEM_SE as ORDEM_SETOR from SETOR;",
                     "select COD_TA, DESC_TA as NOME_FUNCIONARIO from TABELA where NUM_TA='38';",
