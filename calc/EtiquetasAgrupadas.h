@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 class SqlQuery;
@@ -18,7 +19,7 @@ class TabelasConsulta;
 // record for each ticket, sector, moment, employee and product, with its
 // count of labels as its quantity, in the order the database's GROUP BY
 // lists them (every key ascending, nulls first). The server then sorts
-// nothing, and the program keeps 32 bytes a label while it reads: the
+// nothing, and the program keeps 28 bytes a label while it reads: the
 // database's sort of the grouped statement holds several times that.
 class EtiquetasAgrupadas {
 public:
@@ -51,10 +52,13 @@ public:
 
 private:
     enum { Prog, Ficha, Setor, Funcionario, Prod, NColunas };
+    // 28 bytes: a large month has hundreds of thousands.
+#pragma pack(push, 4)
     struct Etiqueta {
         double dtBaixa;
         std::int32_t chave[NColunas]; // each column's value by number (0: null); by rank once sorted
     };
+#pragma pack(pop)
     // A key column's distinct values, each once.
     struct Coluna {
         const fb::Value* valor = nullptr;
@@ -72,7 +76,8 @@ private:
     const fb::Value& dtBaixa_;
     const TabelasConsulta& consultas_;
     Coluna colunas_[NColunas];
-    std::vector<Etiqueta> etiquetas_;
+    // In blocks: a growing list would copy itself, twice the size for a moment.
+    std::deque<Etiqueta> etiquetas_;
     QString texto_[6];
     QString semHora_;
     RegistroFonte r_;

@@ -202,19 +202,20 @@ const TabelasConsulta* TdmMarvessa::consultasDoEstagio(int estagio) const
 
 void TdmMarvessa::AbrirFontes()
 {
-    // Side by side, the unit labels are read on an attachment of their own
-    // while the run's attachment reads the production records and then the
-    // cutting ones: the cutting statement is small, and a third attachment
-    // would cost the server more than it saves. One after another, the
-    // labels come one by one and the run groups them.
+    // The cutting records first, whole (LerCorte). Side by side, the unit
+    // labels are read on an attachment of their own while the run's
+    // attachment reads the production records: the cutting statement is
+    // small, and a third attachment would cost the server more than it
+    // saves. One after another, the labels come one by one and the run
+    // groups them.
     const bool paralelas = FConsultasParalelas && FSQLConnection && FSQLConnection->connected();
     FRun->etiquetasNoPrograma = !paralelas && FRun->forma.etiquetasNoPrograma && FRun->consultas;
     MontarSqlProdSetor();
     MontarSqlCorteSetor();
     MontarSqlCodCxUnitSetor();
+    LerCorte();
     sqlProdSetor.open();
     gravarConsulta(0);
-    FRun->abrirNaVez[1] = true;
     if (!paralelas) {
         FRun->abrirNaVez[2] = true;
         return;
@@ -224,6 +225,27 @@ void TdmMarvessa::AbrirFontes()
         BuscaParalela::Contadores{FProgressoLeitura, FAtividade},
         FAoBuscar ? std::function<void(SqlConnection&)>([this](SqlConnection& c) { FAoBuscar(2, c); })
                   : std::function<void(SqlConnection&)>());
+}
+
+// The cutting statement groups its few records with their names: the
+// server sorts them in memory several times their size, which it hands back
+// when the statement ends. Read whole before the production records make
+// the run's rows, that memory never stands beside them.
+void TdmMarvessa::LerCorte()
+{
+    sqlCorteSetor.open();
+    gravarConsulta(1);
+    FRun->corte = std::make_unique<RegistrosGuardados>();
+    if (!sqlCorteSetor.eof()) {
+        LeitorFonte leitor(sqlCorteSetor, estagio(1).colunas, consultasDoEstagio(1));
+        for (; !sqlCorteSetor.eof(); sqlCorteSetor.next()) {
+            const RegistroFonte& r = leitor.ler();
+            FProgressoLeitura.fetch_add(1, std::memory_order_relaxed);
+            FAtividade.fetch_add(1, std::memory_order_relaxed);
+            FRun->corte->guardar(r, registroAbsurdo(r.qtde, r.tempo) ? leitor.ticket() : QString());
+        }
+    }
+    sqlCorteSetor.close();
 }
 
 void TdmMarvessa::TamanhosDosNomes()
@@ -322,6 +344,11 @@ void TdmMarvessa::processStage(SqlQuery& q, const SourceStage& stage)
 
     if (AcumulacaoTempos* a = acumulacao())
         a->setEstagio(stage.estagio);
+    if (FRun && stage.estagio == 1 && FRun->corte) {
+        percorrer(*FRun->corte);
+        FRun->corte.reset();
+        return;
+    }
     // A source fetched beside the run: its records, in its order.
     if (FRun && FRun->buscas[stage.estagio]) {
         const RegistrosGuardados& registros = FRun->buscas[stage.estagio]->registros();

@@ -28,6 +28,7 @@
 class SqlConnection;
 class BuscaParalela;
 struct RegistroFonte;
+class RegistrosGuardados;
 
 // Binds a fetched working table to the statement whose rows it copies.
 struct TDataSetProvider {
@@ -264,6 +265,7 @@ private:
     FiltrosFonte filtrosFonte() const;
     void setPeriodParams(SqlQuery& q) const;
     void processStage(SqlQuery& q, const SourceStage& stage);
+    void LerCorte();
     void processarEtiquetas(SqlQuery& q, const SourceStage& stage,
                             const std::function<void(const RegistroFonte&, const QString&)>& accumulate);
     bool EhDiaria(double Data) const;
@@ -292,6 +294,8 @@ private:
         // The labels read one by one on the run's connection and grouped
         // here: the server sorts none of them.
         bool etiquetasNoPrograma = false;
+        // The cutting records, read whole before the others (below).
+        std::unique_ptr<RegistrosGuardados> corte;
     };
     // The run's form of the statements, and the look-up tables it needs. A
     // refresh run sends the form of the full run before it; the tables are
