@@ -40,7 +40,6 @@ bool menorComBrancos(const std::u32string& a, const std::u32string& b)
 
 EtiquetasAgrupadas::EtiquetasAgrupadas(SqlQuery& q, const OrdemEtiquetas& ordem, const TabelasConsulta& consultas)
     : dtBaixa_(coluna(q, sourcesql::kEstagios[2].dateTime)), consultas_(consultas)
-
 {
     const ColunasFonte& c = sourcesql::kEstagios[2];
     const char* nomes[NColunas] = {c.prog, c.ficha, c.setor, c.funcionario, c.prod};
@@ -58,7 +57,7 @@ std::int32_t EtiquetasAgrupadas::Coluna::numero(const fb::Value& v)
         return 0;
     const bool inteiro = ordem.tipo == OrdemColuna::Inteiro;
     if (inteiro != (v.kind() == fb::Value::Kind::Integer) || (!inteiro && v.kind() != fb::Value::Kind::Text))
-        throw fb::ConversionError("a unit label's key column changed its type during the run");
+        throw fb::ConversionError("a unit label's key is not of its column's declared type");
     // Labels come in runs of the same sector, employee and product.
     if (ultimo > 0) {
         const fb::Value& u = valores[size_t(ultimo)];
