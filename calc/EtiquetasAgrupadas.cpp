@@ -1,21 +1,14 @@
 #include "calc/EtiquetasAgrupadas.h"
 
 #include "calc/RegraExpediente.h"
-#include "calc/TabelasConsulta.h"
 #include "data/Charset.h"
 #include "data/DatabaseError.h"
 #include "data/SqlQuery.h"
 
 #include <algorithm>
-#include <limits>
 #include <numeric>
 
 namespace {
-
-const fb::Value& coluna(SqlQuery& q, const char* nome)
-{
-    return q.value(q.columnIndex(QString::fromLatin1(nome)));
-}
 
 // A text's code points, for the UTF8 order.
 std::u32string pontos(const QString& t)
@@ -39,13 +32,13 @@ bool menorComBrancos(const std::u32string& a, const std::u32string& b)
 } // namespace
 
 EtiquetasAgrupadas::EtiquetasAgrupadas(SqlQuery& q, const OrdemEtiquetas& ordem, const TabelasConsulta& consultas)
-    : dtBaixa_(coluna(q, sourcesql::kEstagios[2].dateTime)), consultas_(consultas)
+    : dtBaixa_(colunaFonte(q, sourcesql::kEstagios[2].dateTime)), consultas_(consultas)
 {
     const ColunasFonte& c = sourcesql::kEstagios[2];
     const char* nomes[NColunas] = {c.prog, c.ficha, c.setor, c.funcionario, c.prod};
     const OrdemColuna ordens[NColunas] = {ordem.prog, ordem.ficha, ordem.setor, ordem.funcionario, ordem.prod};
     for (int i = 0; i < NColunas; ++i) {
-        colunas_[i].valor = &coluna(q, nomes[i]);
+        colunas_[i].valor = &colunaFonte(q, nomes[i]);
         colunas_[i].ordem = ordens[i];
     }
     semHora_ = regra::relogio(fb::Value().asText());
@@ -161,27 +154,21 @@ bool EtiquetasAgrupadas::mesmaChave(const Etiqueta& a, const Etiqueta& b)
 
 const RegistroFonte& EtiquetasAgrupadas::registro(const Etiqueta& e, std::int64_t quantas)
 {
-    static const fb::Value nenhum;
     const fb::Value& setor = colunas_[Setor].valores[size_t(e.chave[Setor])];
     const fb::Value& funcionario = colunas_[Funcionario].valores[size_t(e.chave[Funcionario])];
     const fb::Value& prod = colunas_[Prod].valores[size_t(e.chave[Prod])];
     // What the grouped statement's sub-selects would have given.
-    const TabelasConsulta::Setor* s = consultas_.setor(setor);
-    const fb::Value* nome = consultas_.nomeFuncionario(funcionario);
-    const fb::Value* tempo = consultas_.tempo(prod, setor);
-    const std::int64_t ordem = s ? s->ordem.asInteger() : nenhum.asInteger();
-    if (ordem < std::numeric_limits<std::int32_t>::min() || ordem > std::numeric_limits<std::int32_t>::max())
-        throw fb::ConversionError(std::string(sourcesql::kOrdemSetor) + " out of range for an integer");
-    r_.ordem = std::int32_t(ordem);
+    const Procurados p = procurar(consultas_, setor, funcionario, prod);
+    r_.ordem = ordemSetor(*p.ordemSetor);
     r_.dateTime = e.dtBaixa;
     r_.qtde = fb::Value::integer(quantas).asFloat();
-    r_.tempo = (tempo ? *tempo : nenhum).asFloat();
+    r_.tempo = p.tempo->asFloat();
     r_.setor = &setor.asText(texto_[0]);
     r_.funcionario = &funcionario.asText(texto_[1]);
     r_.prod = &prod.asText(texto_[2]);
     r_.horaSaida = &semHora_;
-    r_.nomeSetor = &(s ? s->nome : nenhum).asText(texto_[4]);
-    r_.nomeFuncionario = &(nome ? *nome : nenhum).asText(texto_[5]);
+    r_.nomeSetor = &p.nomeSetor->asText(texto_[4]);
+    r_.nomeFuncionario = &p.nomeFuncionario->asText(texto_[5]);
     return r_;
 }
 

@@ -329,17 +329,30 @@ void TdmMarvessa::processStage(SqlQuery& q, const SourceStage& stage)
             a->somar(e, *r.nomeSetor, r.ordem, *r.nomeFuncionario, r.qtde, tempo, daynum::clockText(r.dateTime),
                      trocaFicha);
     };
-    // Kept records are walked with the progress receiver, which needs their
-    // count first.
-    auto percorrer = [&](const RegistrosGuardados& g) {
-        const auto total = std::int32_t(g.size());
-        std::int32_t visited = 0;
-        g.percorrer([&](const RegistroFonte& r, const QString& ticket) {
+    // Records kept or grouped are walked with the progress receiver, which
+    // needs their count first: a step for each record.
+    auto passos = [&](std::int64_t total) {
+        return [&, total = std::int32_t(total), visited = std::int32_t(0)](const RegistroFonte& r,
+                                                                           const QString& ticket) mutable {
             accumulate(r, ticket);
             ++visited;
             if (FProgressEvent)
                 FProgressEvent(total, visited, QString::fromUtf8(stage.mensagem), visited == 1);
-        });
+        };
+    };
+    auto percorrer = [&](const RegistrosGuardados& g) { g.percorrer(passos(std::int64_t(g.size()))); };
+    // The open statement's rows to its end, each given to `cada`; a source
+    // fetched beside this one that fails ends the run now.
+    auto lerLinhas = [&](auto&& cada) {
+        std::int64_t lidos = 0;
+        for (; !q.eof(); q.next()) {
+            cada();
+            // Plain counts: the display only looks for a change.
+            FProgressoLeitura.fetch_add(1, std::memory_order_relaxed);
+            FAtividade.fetch_add(1, std::memory_order_relaxed);
+            if (++lidos % 4096 == 0)
+                VerificarBuscas();
+        }
     };
 
     if (AcumulacaoTempos* a = acumulacao())
@@ -364,8 +377,17 @@ void TdmMarvessa::processStage(SqlQuery& q, const SourceStage& stage)
         if (stage.estagio < 2)
             gravarConsulta(stage.estagio);
     }
+    // The unit labels one by one, grouped once all are read, then walked in
+    // the order the grouped statement gives its records.
     if (FRun && FRun->etiquetasNoPrograma && stage.estagio == 2 && q.active()) {
-        processarEtiquetas(q, stage, accumulate);
+        EtiquetasAgrupadas etiquetas(q, FRun->forma.ordemEtiquetas, *FRun->consultas);
+        lerLinhas([&] { etiquetas.ler(); });
+        q.close();
+        VerificarBuscas();
+        auto passo = passos(etiquetas.agrupar());
+        etiquetas.percorrer([&](const RegistroFonte& r) {
+            passo(r, registroAbsurdo(r.qtde, r.tempo) ? etiquetas.ticket() : QString());
+        });
         return;
     }
     // The statement runs once. With a progress receiver its records are kept
@@ -374,51 +396,18 @@ void TdmMarvessa::processStage(SqlQuery& q, const SourceStage& stage)
     const bool keep = bool(FProgressEvent);
     if (q.active() && !q.eof()) {
         LeitorFonte leitor(q, stage.colunas, consultasDoEstagio(stage.estagio));
-        std::int64_t lidos = 0;
-        for (; !q.eof(); q.next()) {
+        lerLinhas([&] {
             const RegistroFonte& r = leitor.ler();
-            // Plain counts: the display only looks for a change.
-            FProgressoLeitura.fetch_add(1, std::memory_order_relaxed);
-            FAtividade.fetch_add(1, std::memory_order_relaxed);
             const QString ticket = registroAbsurdo(r.qtde, r.tempo) ? leitor.ticket() : QString();
             if (keep)
                 kept.guardar(r, ticket);
             else
                 accumulate(r, ticket);
-            // A source fetched beside this one that fails ends the run now.
-            if (++lidos % 4096 == 0)
-                VerificarBuscas();
-        }
+        });
     }
     q.close();
     VerificarBuscas();
     percorrer(kept);
-}
-
-// The unit labels one by one, grouped once all are read, then walked in the
-// order the grouped statement gives its records.
-void TdmMarvessa::processarEtiquetas(SqlQuery& q, const SourceStage& stage,
-                                     const std::function<void(const RegistroFonte&, const QString&)>& accumulate)
-{
-    EtiquetasAgrupadas etiquetas(q, FRun->forma.ordemEtiquetas, *FRun->consultas);
-    std::int64_t lidos = 0;
-    for (; !q.eof(); q.next()) {
-        etiquetas.ler();
-        FProgressoLeitura.fetch_add(1, std::memory_order_relaxed);
-        FAtividade.fetch_add(1, std::memory_order_relaxed);
-        if (++lidos % 4096 == 0)
-            VerificarBuscas();
-    }
-    q.close();
-    VerificarBuscas();
-    const auto total = std::int32_t(etiquetas.agrupar());
-    std::int32_t visited = 0;
-    etiquetas.percorrer([&](const RegistroFonte& r) {
-        accumulate(r, registroAbsurdo(r.qtde, r.tempo) ? etiquetas.ticket() : QString());
-        ++visited;
-        if (FProgressEvent)
-            FProgressEvent(total, visited, QString::fromUtf8(stage.mensagem), visited == 1);
-    });
 }
 
 bool TdmMarvessa::TemExpediente(const QString& Setor, const QString& Funcionario, double Data)

@@ -11,12 +11,6 @@
 
 namespace {
 
-const fb::Value& coluna(SqlQuery& q, const char* nome)
-{
-    static const fb::Value nenhuma;
-    return nome ? q.value(q.columnIndex(QString::fromLatin1(nome))) : nenhuma;
-}
-
 bool igual(const QString& a, const QString& b)
 {
     return a.size() == b.size() &&
@@ -26,15 +20,39 @@ bool igual(const QString& a, const QString& b)
 
 } // namespace
 
+const fb::Value& colunaFonte(SqlQuery& q, const char* nome)
+{
+    static const fb::Value nenhuma;
+    return nome ? q.value(q.columnIndex(QString::fromLatin1(nome))) : nenhuma;
+}
+
+Procurados procurar(const TabelasConsulta& consultas, const fb::Value& setor, const fb::Value& funcionario,
+                    const fb::Value& produto)
+{
+    static const fb::Value nenhum;
+    const TabelasConsulta::Setor* s = consultas.setor(setor);
+    const fb::Value* nome = consultas.nomeFuncionario(funcionario);
+    const fb::Value* tempo = consultas.tempo(produto, setor);
+    return {tempo ? tempo : &nenhum, s ? &s->nome : &nenhum, s ? &s->ordem : &nenhum, nome ? nome : &nenhum};
+}
+
+std::int32_t ordemSetor(const fb::Value& ordem)
+{
+    const std::int64_t n = ordem.asInteger();
+    if (n < std::numeric_limits<std::int32_t>::min() || n > std::numeric_limits<std::int32_t>::max())
+        throw fb::ConversionError(std::string(sourcesql::kOrdemSetor) + " out of range for an integer");
+    return std::int32_t(n);
+}
+
 // The values are the query's own objects, the same from row to row.
 LeitorFonte::LeitorFonte(SqlQuery& q, const ColunasFonte& c, const TabelasConsulta* consultas)
-    : date_(coluna(q, c.dateTime)), setor_(coluna(q, c.setor)), funcionario_(coluna(q, c.funcionario)),
-      qtde_(coluna(q, c.qtde)), prod_(coluna(q, c.prod)), hora_(coluna(q, c.horaSaida)),
-      tempo_(coluna(q, consultas ? nullptr : sourcesql::kTempo)),
-      nomeSetor_(coluna(q, consultas ? nullptr : sourcesql::kNomeSetor)),
-      ordem_(coluna(q, consultas ? nullptr : sourcesql::kOrdemSetor)),
-      nomeFuncionario_(coluna(q, consultas ? nullptr : sourcesql::kNomeFuncionario)), prog_(coluna(q, c.prog)),
-      ficha_(coluna(q, c.ficha)), produtoDoTempo_(coluna(q, consultas ? c.produtoDoTempo : nullptr)),
+    : date_(colunaFonte(q, c.dateTime)), setor_(colunaFonte(q, c.setor)), funcionario_(colunaFonte(q, c.funcionario)),
+      qtde_(colunaFonte(q, c.qtde)), prod_(colunaFonte(q, c.prod)), hora_(colunaFonte(q, c.horaSaida)),
+      tempo_(colunaFonte(q, consultas ? nullptr : sourcesql::kTempo)),
+      nomeSetor_(colunaFonte(q, consultas ? nullptr : sourcesql::kNomeSetor)),
+      ordem_(colunaFonte(q, consultas ? nullptr : sourcesql::kOrdemSetor)),
+      nomeFuncionario_(colunaFonte(q, consultas ? nullptr : sourcesql::kNomeFuncionario)), prog_(colunaFonte(q, c.prog)),
+      ficha_(colunaFonte(q, c.ficha)), produtoDoTempo_(colunaFonte(q, consultas ? c.produtoDoTempo : nullptr)),
       consultas_(consultas), temTicket_(c.prog != nullptr)
 {
 }
@@ -42,25 +60,12 @@ LeitorFonte::LeitorFonte(SqlQuery& q, const ColunasFonte& c, const TabelasConsul
 const RegistroFonte& LeitorFonte::ler()
 {
     // The statement's own columns, or what its sub-selects would have given.
-    const fb::Value *tempo = &tempo_, *nomeSetor = &nomeSetor_, *ordemSetor = &ordem_,
-                    *nomeFuncionario = &nomeFuncionario_;
-    if (consultas_) {
-        static const fb::Value nenhum;
-        const TabelasConsulta::Setor* s = consultas_->setor(setor_);
-        nomeSetor = s ? &s->nome : &nenhum;
-        ordemSetor = s ? &s->ordem : &nenhum;
-        const fb::Value* nome = consultas_->nomeFuncionario(funcionario_);
-        nomeFuncionario = nome ? nome : &nenhum;
-        const fb::Value* t = consultas_->tempo(produtoDoTempo_, setor_);
-        tempo = t ? t : &nenhum;
-    }
-    const std::int64_t ordem = ordemSetor->asInteger();
-    if (ordem < std::numeric_limits<std::int32_t>::min() || ordem > std::numeric_limits<std::int32_t>::max())
-        throw fb::ConversionError(std::string(sourcesql::kOrdemSetor) + " out of range for an integer");
-    r_.ordem = std::int32_t(ordem);
+    const Procurados p = consultas_ ? procurar(*consultas_, setor_, funcionario_, produtoDoTempo_)
+                                    : Procurados{&tempo_, &nomeSetor_, &ordem_, &nomeFuncionario_};
+    r_.ordem = ordemSetor(*p.ordemSetor);
     r_.dateTime = date_.asDateTime();
     r_.qtde = qtde_.asFloat();
-    r_.tempo = tempo->asFloat();
+    r_.tempo = p.tempo->asFloat();
     r_.setor = &setor_.asText(texto_[0]);
     r_.funcionario = &funcionario_.asText(texto_[1]);
     r_.prod = &prod_.asText(texto_[2]);
@@ -73,8 +78,8 @@ const RegistroFonte& LeitorFonte::ler()
         texto_[3] = regra::relogio(hora);
         r_.horaSaida = &texto_[3];
     }
-    r_.nomeSetor = &nomeSetor->asText(texto_[4]);
-    r_.nomeFuncionario = &nomeFuncionario->asText(texto_[5]);
+    r_.nomeSetor = &p.nomeSetor->asText(texto_[4]);
+    r_.nomeFuncionario = &p.nomeFuncionario->asText(texto_[5]);
     return r_;
 }
 

@@ -29,6 +29,22 @@ struct RegistroFonte {
 
 class TabelasConsulta;
 
+// The statement's column of that name: the query's own value, the same
+// object from row to row (for no name, a value that stays null).
+const fb::Value& colunaFonte(SqlQuery& q, const char* nome);
+
+// What a source statement's sub-selects give a record, found in the run's
+// look-up tables: the standard time of the product in the sector, the
+// sector's name and order and the employee's name, each null when not found.
+struct Procurados {
+    const fb::Value *tempo, *nomeSetor, *ordemSetor, *nomeFuncionario;
+};
+Procurados procurar(const TabelasConsulta& consultas, const fb::Value& setor, const fb::Value& funcionario,
+                    const fb::Value& produto);
+
+// A sector's order as a record keeps it; fails beyond a whole number's range.
+std::int32_t ordemSetor(const fb::Value& ordem);
+
 // Reads the records of an open source statement, the current row at a time.
 // With look-up tables, the statement is the one without sub-selects, and
 // each record's time, sector name and order and employee name are looked up

@@ -266,8 +266,6 @@ private:
     void setPeriodParams(SqlQuery& q) const;
     void processStage(SqlQuery& q, const SourceStage& stage);
     void LerCorte();
-    void processarEtiquetas(SqlQuery& q, const SourceStage& stage,
-                            const std::function<void(const RegistroFonte&, const QString&)>& accumulate);
     bool EhDiaria(double Data) const;
     // The shift row's fields of cdsProdExped, resolved once per opening.
     const ShiftFields& shiftFields();
