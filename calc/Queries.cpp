@@ -243,27 +243,17 @@ double TdmMarvessa::getTempoProdutoSetor(const QString& Produto, const QString& 
         return QLatin1Char('\'') + q + QLatin1Char('\'');
     };
 
-    // During a run each product's rows are read once and kept by sector,
-    // each sector's grouping sector is looked up once, and each product and
-    // sector pair is worked out once.
+    // During a run each sector's grouping sector is looked up once, and each
+    // product and sector pair is worked out once. The product's time in the
+    // grouping sector comes from PRODUTO_TEMPO as the run read it whole,
+    // where every look-up compares as the database does and one row holds
+    // the pair; else from the product's own statement, read once and kept by
+    // sector, where a sector's first row counts.
     if (FRun) {
         AcumulacaoTempos* a = acumulacao();
         if (a)
             if (const double* t = a->tempoProduto(Produto, Setor))
                 return *t;
-        auto it = FRun->temposProduto.constFind(Produto);
-        if (it == FRun->temposProduto.cend()) {
-            AbrirCdsProdTempo(quoted());
-            FProdutosLidos << Produto;
-            QHash<QString, double> bySector;
-            WorkField& prod = cdsProdTempo.fieldByName(QString::fromLatin1(pt.produto));
-            WorkField& setor = cdsProdTempo.fieldByName(QString::fromLatin1(pt.setor));
-            WorkField& tempo = cdsProdTempo.fieldByName(QString::fromLatin1(pt.tempo));
-            for (cdsProdTempo.first(); !cdsProdTempo.eof(); cdsProdTempo.next())
-                if (prod.asString() == Produto && !bySector.contains(setor.asString()))
-                    bySector.insert(setor.asString(), tempo.asFloat());
-            it = FRun->temposProduto.insert(Produto, bySector);
-        }
         auto g = FRun->gruposSetor.constFind(Setor);
         if (g == FRun->gruposSetor.cend()) {
             std::optional<QString> grupo;
@@ -271,12 +261,35 @@ double TdmMarvessa::getTempoProdutoSetor(const QString& Produto, const QString& 
                 grupo = cdsSetorAg.fieldByName(QString::fromLatin1(sourcesql::kSetor.agrupamento)).asString();
             g = FRun->gruposSetor.insert(Setor, grupo);
         }
+        auto tempoNoGrupo = [&](const QString& grupo) -> std::optional<double> {
+            // An empty text may stand for a null, which the statement's rows
+            // give as empty too: those go to the statement.
+            const bool lidos = FRun->consultas && FRun->forma.producaoEnxuta && FRun->forma.etiquetasEnxutas;
+            if (lidos && !Produto.isEmpty() && !grupo.isEmpty()) {
+                const auto [tempo, linhas] = FRun->consultas->tempoDoPar(Produto, grupo);
+                if (linhas <= 1)
+                    return tempo ? std::optional(tempo->asFloat()) : std::nullopt;
+            }
+            auto it = FRun->temposProduto.constFind(Produto);
+            if (it == FRun->temposProduto.cend()) {
+                AbrirCdsProdTempo(quoted());
+                FProdutosLidos << Produto;
+                QHash<QString, double> bySector;
+                WorkField& prod = cdsProdTempo.fieldByName(QString::fromLatin1(pt.produto));
+                WorkField& setor = cdsProdTempo.fieldByName(QString::fromLatin1(pt.setor));
+                WorkField& tempo = cdsProdTempo.fieldByName(QString::fromLatin1(pt.tempo));
+                for (cdsProdTempo.first(); !cdsProdTempo.eof(); cdsProdTempo.next())
+                    if (prod.asString() == Produto && !bySector.contains(setor.asString()))
+                        bySector.insert(setor.asString(), tempo.asFloat());
+                it = FRun->temposProduto.insert(Produto, bySector);
+            }
+            const auto t = it.value().constFind(grupo);
+            return t != it.value().cend() ? std::optional(t.value()) : std::nullopt;
+        };
         double resultado = 0;
-        if (g.value()) {
-            auto t = it.value().constFind(*g.value());
-            if (t != it.value().cend())
-                resultado = ConverterTempoProduto(t.value());
-        }
+        if (g.value())
+            if (const std::optional<double> t = tempoNoGrupo(*g.value()))
+                resultado = ConverterTempoProduto(*t);
         if (a)
             a->guardarTempoProduto(Produto, Setor, resultado);
         return resultado;

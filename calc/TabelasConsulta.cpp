@@ -98,3 +98,11 @@ const fb::Value* TabelasConsulta::tempo(const fb::Value& produto, const fb::Valu
         return nullptr;
     return achar(tempos_, std::pair(produto.asText(), setor.asText()));
 }
+
+std::pair<const fb::Value*, int> TabelasConsulta::tempoDoPar(const QString& produto, const QString& setor) const
+{
+    const auto it = tempos_.constFind(std::pair(produto, setor));
+    if (it == tempos_.cend())
+        return {nullptr, 0};
+    return {&it->valor, it->vezes};
+}

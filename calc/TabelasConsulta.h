@@ -36,6 +36,9 @@ public:
     const Setor* setor(const fb::Value& codigo) const;
     const fb::Value* nomeFuncionario(const fb::Value& codigo) const;
     const fb::Value* tempo(const fb::Value& produto, const fb::Value& setor) const;
+    // A product's time in a sector by their texts, and how many rows hold
+    // the pair (the time is the first one's).
+    std::pair<const fb::Value*, int> tempoDoPar(const QString& produto, const QString& setor) const;
 
     // The look-up statements' columns, as the production statement's own
     // sub-selects would have described them (NOME_SETOR, NOME_FUNCIONARIO).

@@ -55,13 +55,15 @@ const QString kCodigosSemCaixa = QStringLiteral(
 // Months whose look-ups are not the plain ones (the generated months are
 // compared with the reports of each setting): several items per ticket
 // (with and without the key that orders them), keys kept with trailing
-// blanks, a repeated key no record looks up, the grouped month.
+// blanks, a repeated key no record looks up, the grouped month (and its
+// grouping sector's times held twice).
 TEST(FormaConsultas, MonthsThatTestTheLookUpsGiveTheSameTablesEitherWay)
 {
     const struct {
         const char* nome;
         bool agrupada;
         QString sql;
+        QString setores = QStringLiteral("01,02,03");
     } casos[] = {
         {"several items per ticket", false, kItensVarios},
         {"several items per ticket, no key on them", false, kItensSemIndice + kItensVarios},
@@ -75,14 +77,20 @@ TEST(FormaConsultas, MonthsThatTestTheLookUpsGiveTheSameTablesEitherWay)
                                 "insert into SETOR values ('99', 'Um', 99, '99');\n"
                                 "insert into SETOR values ('99', 'Dois', 99, '99');\ncommit;\n"},
         {"the grouped month", true, {}},
+        // Sector 06 takes a third of its times from its grouping sector 02.
+        {"the grouped month, a grouped sector", true, {}, QStringLiteral("02,06")},
+        {"a grouping sector's times each held twice, the second other", true,
+         semChavesPrimarias() + "insert into PRODUTO_TEMPO select PRODUTO_PT, SETOR_PT, TEMPO_PT + 7 "
+                                "from PRODUTO_TEMPO where SETOR_PT = '02';\ncommit;\n",
+         QStringLiteral("06")},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
         FixtureDb db(mes(c.agrupada));
         db.exec(c.sql);
-        const Saida inteiras = tolvaneo(db.path(), "--report", kInteiras);
+        const Saida inteiras = tolvaneo(db.path(), "--report", kInteiras, c.setores);
         ASSERT_EQ(inteiras.status, 0) << inteiras.err.toStdString();
-        const Saida enxutas = tolvaneo(db.path(), "--report");
+        const Saida enxutas = tolvaneo(db.path(), "--report", {}, c.setores);
         ASSERT_EQ(enxutas.status, 0) << enxutas.err.toStdString();
         ASSERT_GT(tabelas(enxutas).size(), 1000);
         EXPECT_TRUE(tabelas(enxutas) == tabelas(inteiras))

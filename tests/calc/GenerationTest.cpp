@@ -128,6 +128,22 @@ TEST(Generation, ProductLookupGoesThroughTheGroupingSector)
     s.dm.GerarCdsEficiencia();
     s.row(kYesterday, "03", "001");
     EXPECT_EQ(s.field("TEMPO_TOT"), 10 * 120);
+    // Found in PRODUTO_TEMPO as the run read it whole: no statement of its own.
+    EXPECT_EQ(s.dm.ProdutosLidos(), QStringList());
+
+    // A pair held twice (no key to stop it): the product's own statement
+    // decides, its first row for the sector counting, and the statements
+    // sent whole give the same.
+    const QString twice = semChavesPrimarias() + sql + productTime("P9", "02", 60) + param("S");
+    for (bool inteiras : {false, true}) {
+        SCOPED_TRACE(inteiras ? "statements whole" : "look-ups in memory");
+        Factory d(twice);
+        d.dm.setConsultasOriginais(inteiras);
+        d.dm.GerarCdsEficiencia();
+        d.row(kYesterday, "03", "001");
+        EXPECT_EQ(d.field("TEMPO_TOT"), 10 * 120);
+        EXPECT_EQ(d.dm.ProdutosLidos(), QStringList({"P9"}));
+    }
 }
 
 TEST(Generation, ProductTimeSettingIsAskedOnce)
