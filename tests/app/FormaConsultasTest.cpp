@@ -50,43 +50,18 @@ const QString kCodigosSemCaixa = QStringLiteral(
     "collate WIN_PTBR, DESC_TA varchar(60));\ncommit;\n"
     "insert into TABELA select NUM_TA, COD_TA, DESC_TA from TABELA_ANTES;\ncommit;\n");
 
-} // namespace
+struct Caso {
+    const char* nome;
+    QString sql;
+    QString setores = QStringLiteral("01,02,03");
+};
 
-// Months whose look-ups are not the plain ones (the generated months are
-// compared with the reports of each setting): several items per ticket
-// (with and without the key that orders them), keys kept with trailing
-// blanks, a repeated key no record looks up, the grouped month (and its
-// grouping sector's times held twice).
-TEST(FormaConsultas, MonthsThatTestTheLookUpsGiveTheSameTablesEitherWay)
+// Each case's month compared with the reports of each setting.
+void mesmasTabelas(bool agrupada, std::initializer_list<Caso> casos)
 {
-    const struct {
-        const char* nome;
-        bool agrupada;
-        QString sql;
-        QString setores = QStringLiteral("01,02,03");
-    } casos[] = {
-        {"several items per ticket", false, kItensVarios},
-        {"several items per ticket, no key on them", false, kItensSemIndice + kItensVarios},
-        {"codes with trailing blanks on both sides of the look-ups", false,
-         retipar("PRODUCAO_SETOR", "FUNCIONAR_PS", 7, "char(4)") + retipar("CODCXUNIT", "SETOR_CX", 4, "char(3)") +
-             semChavesPrimarias() + retipar("SETOR", "COD_SE", 1, "char(4)") +
-             QStringLiteral("alter table SETOR alter COD_SE type varchar(10);\ncommit;\n")},
-        {"a repeated key that no record looks up", false,
-         semChavesPrimarias() + "insert into PRODUTO_TEMPO values ('ZZZ', '03', 1);\n"
-                                "insert into PRODUTO_TEMPO values ('ZZZ', '03', 2);\n"
-                                "insert into SETOR values ('99', 'Um', 99, '99');\n"
-                                "insert into SETOR values ('99', 'Dois', 99, '99');\ncommit;\n"},
-        {"the grouped month", true, {}},
-        // Sector 06 takes a third of its times from its grouping sector 02.
-        {"the grouped month, a grouped sector", true, {}, QStringLiteral("02,06")},
-        {"a grouping sector's times each held twice, the second other", true,
-         semChavesPrimarias() + "insert into PRODUTO_TEMPO select PRODUTO_PT, SETOR_PT, TEMPO_PT + 7 "
-                                "from PRODUTO_TEMPO where SETOR_PT = '02';\ncommit;\n",
-         QStringLiteral("06")},
-    };
-    for (const auto& c : casos) {
+    for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        FixtureDb db(mes(c.agrupada));
+        FixtureDb db(mes(agrupada));
         db.exec(c.sql);
         const Saida inteiras = tolvaneo(db.path(), "--report", kInteiras, c.setores);
         ASSERT_EQ(inteiras.status, 0) << inteiras.err.toStdString();
@@ -96,6 +71,51 @@ TEST(FormaConsultas, MonthsThatTestTheLookUpsGiveTheSameTablesEitherWay)
         EXPECT_TRUE(tabelas(enxutas) == tabelas(inteiras))
             << primeiraDiferenca(tabelas(enxutas), tabelas(inteiras));
     }
+}
+
+} // namespace
+
+// Months whose look-ups are not the plain ones (the generated months are
+// compared with the reports of each setting): several items per ticket
+// (with and without the key that orders them), keys kept with trailing
+// blanks, a repeated key no record looks up.
+TEST(FormaConsultas, MonthsThatTestTheLookUpsGiveTheSameTablesEitherWay)
+{
+    mesmasTabelas(false,
+                  {
+                      {"several items per ticket", kItensVarios},
+                      {"several items per ticket, no key on them", kItensSemIndice + kItensVarios},
+                      {"codes with trailing blanks on both sides of the look-ups",
+                       retipar("PRODUCAO_SETOR", "FUNCIONAR_PS", 7, "char(4)") +
+                           retipar("CODCXUNIT", "SETOR_CX", 4, "char(3)") + semChavesPrimarias() +
+                           retipar("SETOR", "COD_SE", 1, "char(4)") +
+                           QStringLiteral("alter table SETOR alter COD_SE type varchar(10);\ncommit;\n")},
+                      {"a repeated key that no record looks up",
+                       semChavesPrimarias() + "insert into PRODUTO_TEMPO values ('ZZZ', '03', 1);\n"
+                                              "insert into PRODUTO_TEMPO values ('ZZZ', '03', 2);\n"
+                                              "insert into SETOR values ('99', 'Um', 99, '99');\n"
+                                              "insert into SETOR values ('99', 'Dois', 99, '99');\ncommit;\n"},
+                  });
+}
+
+// The grouped month, and its grouping sector's times, some held twice:
+// sector 06 takes a third of its times from its grouping sector, here moved
+// to one without records of its own, whose pairs are held twice for every
+// other product, the second time other.
+TEST(FormaConsultas, TheGroupedMonthGivesTheSameTablesEitherWay)
+{
+    mesmasTabelas(true,
+                  {
+                      {"the grouped month", {}},
+                      {"a grouping sector's times, some held twice",
+                       semChavesPrimarias() +
+                           "update SETOR set SETOR_AGRUP_SE = '99' where SETOR_AGRUP_SE = '02' and COD_SE <> '02';\n"
+                           "insert into PRODUTO_TEMPO select PRODUTO_PT, '99', TEMPO_PT from PRODUTO_TEMPO "
+                           "where SETOR_PT = '02';\n"
+                           "insert into PRODUTO_TEMPO select PRODUTO_PT, '99', TEMPO_PT + 7 from PRODUTO_TEMPO "
+                           "where SETOR_PT = '02' and mod(cast(PRODUTO_PT as integer), 2) = 0;\ncommit;\n",
+                       QStringLiteral("02,06")},
+                  });
 }
 
 // A code under a collation that compares otherwise: the statements go
