@@ -207,8 +207,10 @@ void TdmMarvessa::AbrirFontes()
     // attachment reads the production records: the cutting statement is
     // small, and a third attachment would cost the server more than it
     // saves. One after another, the labels come one by one and the run
-    // groups them.
-    const bool paralelas = FConsultasParalelas && FSQLConnection && FSQLConnection->connected();
+    // groups them. A refresh run reads one day on its one attachment:
+    // attaching another would cost it more than reading beside saves.
+    const bool paralelas = FConsultasParalelas && FExecucaoCompleta.load(std::memory_order_relaxed) &&
+                           FSQLConnection && FSQLConnection->connected();
     FRun->etiquetasNoPrograma = !paralelas && FRun->forma.etiquetasNoPrograma && FRun->consultas;
     MontarSqlProdSetor();
     MontarSqlCorteSetor();

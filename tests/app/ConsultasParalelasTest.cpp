@@ -113,4 +113,12 @@ TEST(ConsultasParalelas, AnAttachmentLostMidRunFailsTheRunWholeAndTheNextRunSucc
     const ExecucaoGeracao depois = executarGeracao(calc, con, plano, dia, agora);
     EXPECT_TRUE(depois.ok) << depois.erro.toStdString();
     EXPECT_TRUE(tabelas(calc) == serial) << primeiraDiferenca(tabelas(calc), serial);
+
+    // A refresh run reads its day on the run's own attachment: nothing is
+    // fetched beside it to cut off.
+    calc.setAoBuscar([&](int, SqlConnection&) { ++cortadas; });
+    calc.AtualizarDiaEficiencia();
+    calc.setAoBuscar({});
+    EXPECT_EQ(cortadas, 1);
+    EXPECT_TRUE(tabelas(calc) == serial) << primeiraDiferenca(tabelas(calc), serial);
 }
