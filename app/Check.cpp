@@ -156,7 +156,7 @@ QString descreverForma(const TdmMarvessa& calc)
         texto = QStringLiteral("Setores, nomes dos funcionários e tempos dos produtos: lidos inteiros e ligados no "
                                "programa, comparados como o banco compara (ConsultasOriginais=S: as consultas "
                                "inteiras)\n");
-    if (f.etiquetasNoPrograma && !calc.ConsultasParalelas())
+    if (f.etiquetasNoPrograma)
         texto += QStringLiteral("Etiquetas unitárias: lidas uma a uma e agrupadas no programa, na ordem em que o "
                                 "banco as agrupa\n");
     for (const QString& m : f.motivos)

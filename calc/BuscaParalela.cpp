@@ -4,10 +4,11 @@
 #include "data/DatabaseError.h"
 
 BuscaParalela::BuscaParalela(SqlConnection& principal, const SqlQuery& modelo, const ColunasFonte& colunas,
-                             const TabelasConsulta* consultas, Contadores contadores,
-                             std::function<void(SqlConnection&)> aoBuscar)
+                             const TabelasConsulta* consultas, std::optional<OrdemEtiquetas> etiquetas,
+                             Contadores contadores, std::function<void(SqlConnection&)> aoBuscar)
     : principal_(principal), conexao_(principal.params().entries()), query_(&conexao_), colunas_(colunas),
-      consultas_(consultas), contadores_(contadores), aoBuscar_(std::move(aoBuscar))
+      consultas_(consultas), ordemEtiquetas_(consultas ? etiquetas : std::nullopt), contadores_(contadores),
+      aoBuscar_(std::move(aoBuscar))
 {
     query_.sql() = modelo.sql();
     for (const auto& [nome, valor] : modelo.params())
@@ -31,7 +32,12 @@ void BuscaParalela::buscar()
     try {
         conexao_.open();
         query_.open();
-        LeitorFonte leitor(query_, colunas_, consultas_);
+        // One of the two readers, made for the open statement.
+        std::optional<LeitorFonte> leitor;
+        if (ordemEtiquetas_)
+            etiquetas_ = std::make_unique<EtiquetasAgrupadas>(query_, *ordemEtiquetas_, *consultas_);
+        else
+            leitor.emplace(query_, colunas_, consultas_);
         // The counts the run's thread writes too go up a block of records at
         // a time: a shared counter written on every record would bounce
         // between the two cores.
@@ -46,8 +52,12 @@ void BuscaParalela::buscar()
         for (; !query_.eof(); query_.next()) {
             if (parar_.load(std::memory_order_relaxed))
                 throw fb::DatabaseError("The fetch was stopped");
-            const RegistroFonte& r = leitor.ler();
-            registros_.guardar(r, TdmMarvessa::registroAbsurdo(r.qtde, r.tempo) ? leitor.ticket() : QString());
+            if (etiquetas_) {
+                etiquetas_->ler();
+            } else {
+                const RegistroFonte& r = leitor->ler();
+                registros_.guardar(r, TdmMarvessa::registroAbsurdo(r.qtde, r.tempo) ? leitor->ticket() : QString());
+            }
             if (++contados == kBloco || primeiro)
                 contar();
             if (primeiro && aoBuscar_)
@@ -57,6 +67,8 @@ void BuscaParalela::buscar()
         contar();
         query_.close();
         conexao_.close();
+        if (etiquetas_)
+            grupos_ = etiquetas_->agrupar();
     } catch (...) {
         erro_ = std::current_exception();
         falhou_.store(true, std::memory_order_release);
@@ -67,11 +79,22 @@ void BuscaParalela::buscar()
     }
 }
 
-const RegistrosGuardados& BuscaParalela::registros()
+void BuscaParalela::esperar()
 {
     if (thread_.joinable())
         thread_.join();
     if (erro_)
         std::rethrow_exception(erro_);
+}
+
+const RegistrosGuardados& BuscaParalela::registros()
+{
+    esperar();
     return registros_;
+}
+
+EtiquetasAgrupadas* BuscaParalela::etiquetas()
+{
+    esperar();
+    return etiquetas_.get();
 }

@@ -206,12 +206,13 @@ void TdmMarvessa::AbrirFontes()
     // labels are read on an attachment of their own while the run's
     // attachment reads the production records: the cutting statement is
     // small, and a third attachment would cost the server more than it
-    // saves. One after another, the labels come one by one and the run
-    // groups them. A refresh run reads one day on its one attachment:
-    // attaching another would cost it more than reading beside saves.
+    // saves. Either way the labels come one by one and are grouped by the
+    // program, side by side on the fetch's thread. A refresh run reads one
+    // day on its one attachment: attaching another would cost it more than
+    // reading beside saves.
     const bool paralelas = FConsultasParalelas && FExecucaoCompleta.load(std::memory_order_relaxed) &&
                            FSQLConnection && FSQLConnection->connected();
-    FRun->etiquetasNoPrograma = !paralelas && FRun->forma.etiquetasNoPrograma && FRun->consultas;
+    FRun->etiquetasNoPrograma = FRun->forma.etiquetasNoPrograma && FRun->consultas;
     MontarSqlProdSetor();
     MontarSqlCorteSetor();
     MontarSqlCodCxUnitSetor();
@@ -224,6 +225,7 @@ void TdmMarvessa::AbrirFontes()
     }
     FRun->buscas[2] = std::make_unique<BuscaParalela>(
         *FSQLConnection, sqlCodCxUnitSetor, estagio(2).colunas, consultasDoEstagio(2),
+        FRun->etiquetasNoPrograma ? std::optional(FRun->forma.ordemEtiquetas) : std::nullopt,
         BuscaParalela::Contadores{FProgressoLeitura, FAtividade},
         FAoBuscar ? std::function<void(SqlConnection&)>([this](SqlConnection& c) { FAoBuscar(2, c); })
                   : std::function<void(SqlConnection&)>());
@@ -343,6 +345,14 @@ void TdmMarvessa::processStage(SqlQuery& q, const SourceStage& stage)
         };
     };
     auto percorrer = [&](const RegistrosGuardados& g) { g.percorrer(passos(std::int64_t(g.size()))); };
+    // The labels grouped by the program, in the order the grouped statement
+    // gives its records.
+    auto percorrerEtiquetas = [&](EtiquetasAgrupadas& etiquetas, std::int64_t grupos) {
+        auto passo = passos(grupos);
+        etiquetas.percorrer([&](const RegistroFonte& r) {
+            passo(r, registroAbsurdo(r.qtde, r.tempo) ? etiquetas.ticket() : QString());
+        });
+    };
     // The open statement's rows to its end, each given to `cada`; a source
     // fetched beside this one that fails ends the run now.
     auto lerLinhas = [&](auto&& cada) {
@@ -366,10 +376,15 @@ void TdmMarvessa::processStage(SqlQuery& q, const SourceStage& stage)
     }
     // A source fetched beside the run: its records, in its order.
     if (FRun && FRun->buscas[stage.estagio]) {
-        const RegistrosGuardados& registros = FRun->buscas[stage.estagio]->registros();
-        if (stage.estagio < 2)
-            gravarConsulta(stage.estagio);
-        percorrer(registros);
+        BuscaParalela& busca = *FRun->buscas[stage.estagio];
+        if (EtiquetasAgrupadas* etiquetas = busca.etiquetas()) {
+            percorrerEtiquetas(*etiquetas, busca.gruposEtiquetas());
+        } else {
+            const RegistrosGuardados& registros = busca.registros();
+            if (stage.estagio < 2)
+                gravarConsulta(stage.estagio);
+            percorrer(registros);
+        }
         FRun->buscas[stage.estagio].reset();
         devolverMemoriaLivre();
         return;
@@ -379,17 +394,14 @@ void TdmMarvessa::processStage(SqlQuery& q, const SourceStage& stage)
         if (stage.estagio < 2)
             gravarConsulta(stage.estagio);
     }
-    // The unit labels one by one, grouped once all are read, then walked in
-    // the order the grouped statement gives its records.
+    // The unit labels one by one, grouped once all are read.
     if (FRun && FRun->etiquetasNoPrograma && stage.estagio == 2 && q.active()) {
         EtiquetasAgrupadas etiquetas(q, FRun->forma.ordemEtiquetas, *FRun->consultas);
         lerLinhas([&] { etiquetas.ler(); });
         q.close();
         VerificarBuscas();
-        auto passo = passos(etiquetas.agrupar());
-        etiquetas.percorrer([&](const RegistroFonte& r) {
-            passo(r, registroAbsurdo(r.qtde, r.tempo) ? etiquetas.ticket() : QString());
-        });
+        const std::int64_t grupos = etiquetas.agrupar();
+        percorrerEtiquetas(etiquetas, grupos);
         return;
     }
     // The statement runs once. With a progress receiver its records are kept

@@ -125,12 +125,13 @@ TEST(Statements, DumpFilesHoldTheLighterStatementsActuallySent)
     EXPECT_EQ(fileBytes(dir + "sqlCodCxUnitSetor.sql"),
               crlf(QStringList{"select CX.prog_cx, CX.ficha_cx, CX.setor_cx, CX.dtbaixa_cx, CX.funcionario_cx, CX.prod_cx"} +
                    kClausulasEtiquetas.mid(0, kClausulasEtiquetas.size() - 1)));
-    // Side by side, the server groups them.
+    // Side by side too, on the fetch's attachment.
+    QFile::remove(dir + "sqlCodCxUnitSetor.sql");
     f.dm.setConsultasParalelas(true);
     f.dm.GerarCdsEficiencia();
     EXPECT_EQ(fileBytes(dir + "sqlCodCxUnitSetor.sql"),
-              crlf(QStringList{"select CX.prog_cx, CX.ficha_cx, CX.setor_cx, CX.dtbaixa_cx, CX.funcionario_cx, CX.prod_cx, COUNT(*) AS QTDE"} +
-                   kClausulasEtiquetas));
+              crlf(QStringList{"select CX.prog_cx, CX.ficha_cx, CX.setor_cx, CX.dtbaixa_cx, CX.funcionario_cx, CX.prod_cx"} +
+                   kClausulasEtiquetas.mid(0, kClausulasEtiquetas.size() - 1)));
     f.dm.setConsultasParalelas(false);
     EXPECT_EQ(fileBytes(dir + "sqlConsultas.sql"),
               crlf({"select COD_SE, NOME_SE as NOME_SETOR, ORDEM_SE as ORDEM_SETOR from SETOR;",
