@@ -3,13 +3,18 @@
 #include "calc/TdmMarvessa.h"
 #include "data/DatabaseError.h"
 
+#include <stdexcept>
+
 BuscaParalela::BuscaParalela(SqlConnection& principal, const SqlQuery& modelo, const ColunasFonte& colunas,
                              const TabelasConsulta* consultas, std::optional<OrdemEtiquetas> etiquetas,
                              Contadores contadores, std::function<void(SqlConnection&)> aoBuscar)
     : principal_(principal), conexao_(principal.params().entries()), query_(&conexao_), colunas_(colunas),
-      consultas_(consultas), ordemEtiquetas_(consultas ? etiquetas : std::nullopt), contadores_(contadores),
-      aoBuscar_(std::move(aoBuscar))
+      consultas_(consultas), ordemEtiquetas_(etiquetas), contadores_(contadores), aoBuscar_(std::move(aoBuscar))
 {
+    // The labels' statement without GROUP BY read as records would count
+    // each label as a record of its own.
+    if (ordemEtiquetas_ && !consultas_)
+        throw std::logic_error("the unit labels are grouped by the program only with the look-up tables");
     query_.sql() = modelo.sql();
     for (const auto& [nome, valor] : modelo.params())
         query_.setParam(nome, valor);
