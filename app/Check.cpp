@@ -1,5 +1,7 @@
 #include "app/Check.h"
 
+#include "data/FbAttachment.h"
+
 #include "app/Configuracoes.h"
 #include "app/DescricaoErro.h"
 #include "app/EnderecoBanco.h"
@@ -16,6 +18,7 @@
 #include "calc/TdmMarvessa.h"
 #include "data/DatabaseError.h"
 #include "data/DayNumber.h"
+#include "data/FbAttachment.h"
 #include "data/Platform.h"
 #include "data/SqlConnection.h"
 #include "data/SqlQuery.h"
@@ -368,6 +371,8 @@ int verificarConfiguracoes(QTextStream& texto)
         if (absurdos.size() > n)
             avisos << QStringLiteral("Mais %1 registros impossíveis no dia.").arg(absurdos.size() - n);
         out << "Conexão: ok\n";
+        out << "Conjunto de caracteres do banco: " << legivel(conjuntoDoBanco(dm.sqlCon))
+            << " (a conexão usa " << fb::Attachment::kCharset << "; o servidor converte os textos)\n";
         for (const QString& v : fontesEmVisoes(dm.sqlCon))
             out << "Lida por uma visão: " << legivel(v) << "\n";
         out << "\nSetores configurados:\n";

@@ -35,6 +35,7 @@ ExecucaoGeracao executarGeracao(TdmMarvessa& calc, SqlConnection& connection, Pl
         else
             calc.AtualizarDiaEficiencia();
         e.ok = true;
+        e.completa = calc.ExecucaoCompleta() == 1; // a refresh may have found the look-ups changed
         e.registros = calc.RegistrosLidos();
         e.linhas = qsizetype(calc.LinhasTempo().size());
     } catch (const std::exception& ex) {

@@ -62,7 +62,45 @@ bool codigosDeUmTipo(const QMap<QString, TipoColuna>& tipos, const QStringList& 
     return !numeros.isEmpty();
 }
 
+// The texts the statements read besides the roles' columns: names,
+// products and the operation's code.
+const char* const kOutrosTextos[] = {
+    "SETOR.NOME_SE",       "TABELA.DESC_TA", "TABELA.COD_TA", "ITENSPV.PROD_IT", "PRODUTO_TEMPO.PRODUTO_PT",
+    "CODCXUNIT.PROD_CX",   "PRODUCAO_OPERACAO_SETOR.OPERACAO_PS", "PRODUCAO_SETOR.HORASAIDA_PS",
+};
+
+// The connection speaks UTF8 and the server converts every text of a
+// declared character set; a column of NONE or OCTETS declares none, and its
+// bytes are read as Windows-1252, the code page of the programs that write
+// the factory's database.
+void textosSemConjunto(const QMap<QString, TipoColuna>& tipos, QStringList& avisos)
+{
+    QStringList colunas;
+    for (const sourcesql::ColunaFonte& c : sourcesql::kColunas)
+        colunas << c.nome();
+    for (const char* c : kOutrosTextos)
+        colunas << QString::fromLatin1(c);
+    colunas.removeDuplicates();
+    for (const QString& c : colunas) {
+        const auto t = tipos.find(c);
+        if (t == tipos.end() || !t->texto() || (t->conjunto != 0 && t->conjunto != 1))
+            continue;
+        avisos << QStringLiteral("A coluna %1 não declara conjunto de caracteres (%2): seu texto é lido como "
+                                 "Windows-1252. Se quem a grava usa outro, os acentos aparecem trocados.")
+                      .arg(c, t->conjunto == 0 ? QStringLiteral("NONE") : QStringLiteral("OCTETS"));
+    }
+}
+
 } // namespace
+
+QString conjuntoDoBanco(SqlConnection& con)
+{
+    SqlQuery q(&con);
+    q.sql() = QStringList{QStringLiteral("select RDB$CHARACTER_SET_NAME from RDB$DATABASE")};
+    q.open();
+    const QString nome = q.value(0).asText().trimmed();
+    return nome.isEmpty() ? QStringLiteral("NONE") : nome;
+}
 
 TiposFontes lerTiposFontes(SqlConnection& con)
 {
@@ -97,6 +135,7 @@ TiposFontes lerTiposFontes(SqlConnection& con)
         if (t != tipos.end() && !t->numero())
             r.recusas << QStringLiteral("A coluna %1 é %2: deve ser um número.").arg(c, t->nome());
     }
+    textosSemConjunto(tipos, r.avisos);
     return r;
 }
 

@@ -25,6 +25,9 @@ struct TiposFontes {
 };
 TiposFontes lerTiposFontes(SqlConnection& con);
 
+// The database's default character set, by name ("NONE" when it has none).
+QString conjuntoDoBanco(SqlConnection& con);
+
 // Where the values of a source column are kept: in the table the statements
 // name, or, when that is a view (a site that grants the program views
 // only), in the table and column under it, through views over views.

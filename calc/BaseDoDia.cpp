@@ -8,6 +8,8 @@
 void BaseDoDia::descartar()
 {
     dia_ = 0;
+    impressao_.clear();
+    produtos_.clear();
     linhas_.clear();
     quantas_ = 0;
     ancoras_.clear();

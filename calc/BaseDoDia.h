@@ -3,6 +3,8 @@
 #include "calc/AcumulacaoTempos.h"
 
 #include <QHash>
+#include <QSet>
+#include <QString>
 
 #include <functional>
 #include <vector>
@@ -27,7 +29,19 @@ public:
     std::vector<LinhaTempo> juntar(std::vector<LinhaTempo> doDia,
                                    const std::function<LinhaTempo(LinhaTempo)>& comoNaTabela);
 
+    // The print of the look-ups the full run used, and the products of its
+    // earlier days (ImpressaoConsultas).
+    void guardarConsultas(QString impressao, QSet<QString> produtos)
+    {
+        impressao_ = std::move(impressao);
+        produtos_ = std::move(produtos);
+    }
+    const QString& impressao() const { return impressao_; }
+    const QSet<QString>& produtos() const { return produtos_; }
+
 private:
+    QString impressao_;
+    QSet<QString> produtos_;
     std::vector<LinhaTempo> linhas_;
     qsizetype quantas_ = 0; // how many rows of earlier days the full run made
     QHash<ChaveLinha, qsizetype> ancoras_;

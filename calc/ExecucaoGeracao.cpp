@@ -6,6 +6,7 @@
 #include "calc/BuscaParalela.h"
 #include "calc/ChavesRepetidas.h"
 #include "calc/EtiquetasAgrupadas.h"
+#include "calc/ImpressaoConsultas.h"
 #include "calc/LeitorFonte.h"
 #include "data/DatabaseError.h"
 #include "data/DayNumber.h"
@@ -56,6 +57,16 @@ void TdmMarvessa::AtualizarDiaEficiencia()
 {
     if (!TemBaseDia(FDataLeitura))
         throw std::logic_error("a refresh run needs a full run of the same reading day");
+    // The earlier days keep what the full run computed only while the
+    // look-ups it used are as it read them: else a full run, now.
+    if (FSQLConnection && FSQLConnection->connected() &&
+        impressaoConsultas(*FSQLConnection, FBase.produtos()) != FBase.impressao()) {
+        logfmt::write(QStringLiteral("lookups-changed"),
+                      {{"day", daynum::toDate(FDataLeitura).toString(Qt::ISODate)}});
+        DescartarBaseDia();
+        GerarCdsEficiencia();
+        return;
+    }
     // The same statements, over the reading day alone.
     FPeriodoProducao->setDataIni(FDataLeitura);
     FPeriodoProducao->setDataFim(FDataLeitura);
@@ -97,6 +108,8 @@ void TdmMarvessa::Executar(bool completa)
     FProgressoLeitura.store(0, std::memory_order_relaxed);
     FExecucaoCompleta.store(completa ? 1 : 0, std::memory_order_relaxed);
     FProdutosLidos.clear();
+    if (completa)
+        FRun->produtosAnteriores = std::make_unique<QSet<QString>>();
     // The sources first: those read beside the run start at once.
     PrepararConsultas(completa);
     AbrirFontes();
@@ -112,8 +125,13 @@ void TdmMarvessa::Executar(bool completa)
     ProcessarProducao();
     GravarAcumulacao(completa);
     CalcularEficiencia();
-    if (completa && FDataLeitura > 0 && FDataInicial == 0 && FDataFinal == 0)
+    if (completa && FDataLeitura > 0 && FDataInicial == 0 && FDataFinal == 0) {
         FBase.guardar(FTempos, FDataLeitura);
+        if (FSQLConnection && FSQLConnection->connected()) {
+            QString impressao = impressaoConsultas(*FSQLConnection, *FRun->produtosAnteriores);
+            FBase.guardarConsultas(std::move(impressao), std::move(*FRun->produtosAnteriores));
+        }
+    }
     if (FRegistrosAbsurdos > kAbsurdosNomeados)
         logfmt::write(QStringLiteral("records-absurd"), {{"count", QString::number(FRegistrosAbsurdos)}});
 }
@@ -299,6 +317,7 @@ void TdmMarvessa::processStage(SqlQuery& q, const SourceStage& stage)
                        {"time", QString::number(r.tempo, 'g', 15)}});
     };
     const double diaLeitura = FDataLeitura > 0 ? daynum::datePart(FDataLeitura) : -1;
+    QString ultimoProduto;
     auto accumulate = [&](const RegistroFonte& r, const QString& ticket) {
         ++FRegistrosLidos;
         if (registroAbsurdo(r.qtde, r.tempo)) [[unlikely]]
@@ -306,6 +325,11 @@ void TdmMarvessa::processStage(SqlQuery& q, const SourceStage& stage)
         const double day = daynum::datePart(r.dateTime);
         if (day == diaLeitura)
             marcarPresente(*r.setor, *r.funcionario);
+        else if (FRun && FRun->produtosAnteriores && stage.colunas.prod && *r.prod != ultimoProduto) {
+            // The products of the earlier days, whose times a refresh checks.
+            ultimoProduto = *r.prod;
+            FRun->produtosAnteriores->insert(ultimoProduto);
+        }
         double tempo = r.tempo;
         AcumulacaoTempos* a = acumulacao();
         if (!a) {

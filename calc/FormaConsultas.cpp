@@ -117,5 +117,7 @@ FormaConsultas lerFormaConsultas(SqlConnection& con)
     f.producaoEnxuta = enxuta(tipos, kProducao, "produção", f.motivos);
     f.etiquetasEnxutas = enxuta(tipos, kEtiquetas, "etiquetas", f.motivos);
     f.etiquetasNoPrograma = f.etiquetasEnxutas && etiquetasNoPrograma(tipos, f.ordemEtiquetas);
+    f.grupoEnxuto = f.producaoEnxuta && f.etiquetasEnxutas &&
+                    motivo(tipos, {"SETOR.SETOR_AGRUP_SE", "PRODUTO_TEMPO.SETOR_PT"}).isEmpty();
     return f;
 }

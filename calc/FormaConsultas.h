@@ -29,6 +29,11 @@ struct OrdemEtiquetas {
 struct FormaConsultas {
     bool producaoEnxuta = false;
     bool etiquetasEnxutas = false;
+    // A product's time in its sector's grouping sector taken from the
+    // product times read whole: both statements go without their
+    // sub-selects and the grouping sector compares with PRODUTO_TEMPO's
+    // sector as the program compares.
+    bool grupoEnxuto = false;
     // The labels' form without GROUP BY, grouped by the program: when every
     // key column orders as the program can order it (whole numbers, or text
     // of WIN1252, ISO8859_1 or UTF8 under the set's own collation).

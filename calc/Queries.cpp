@@ -264,27 +264,34 @@ double TdmMarvessa::getTempoProdutoSetor(const QString& Produto, const QString& 
         auto tempoNoGrupo = [&](const QString& grupo) -> std::optional<double> {
             // An empty text may stand for a null, which the statement's rows
             // give as empty too: those go to the statement.
-            const bool lidos = FRun->consultas && FRun->forma.producaoEnxuta && FRun->forma.etiquetasEnxutas;
+            const bool lidos = FRun->consultas && FRun->forma.grupoEnxuto;
             if (lidos && !Produto.isEmpty() && !grupo.isEmpty()) {
                 const auto [tempo, linhas] = FRun->consultas->tempoDoPar(Produto, grupo);
                 if (linhas <= 1)
                     return tempo ? std::optional(tempo->asFloat()) : std::nullopt;
             }
-            auto it = FRun->temposProduto.constFind(Produto);
-            if (it == FRun->temposProduto.cend()) {
-                AbrirCdsProdTempo(quoted());
-                FProdutosLidos << Produto;
-                QHash<QString, double> bySector;
-                WorkField& prod = cdsProdTempo.fieldByName(QString::fromLatin1(pt.produto));
-                WorkField& setor = cdsProdTempo.fieldByName(QString::fromLatin1(pt.setor));
-                WorkField& tempo = cdsProdTempo.fieldByName(QString::fromLatin1(pt.tempo));
-                for (cdsProdTempo.first(); !cdsProdTempo.eof(); cdsProdTempo.next())
-                    if (prod.asString() == Produto && !bySector.contains(setor.asString()))
-                        bySector.insert(setor.asString(), tempo.asFloat());
-                it = FRun->temposProduto.insert(Produto, bySector);
+            // Else the server finds the pair, comparing as it compares (a
+            // number against a text, a collation that ignores case or
+            // accents); the codes go as parameters, never as literal text.
+            const auto par = std::pair(Produto, grupo);
+            auto it = FRun->temposPar.constFind(par);
+            if (it == FRun->temposPar.cend()) {
+                if (!FRun->produtosPedidos.contains(Produto)) {
+                    FRun->produtosPedidos.insert(Produto);
+                    FProdutosLidos << Produto;
+                }
+                std::optional<double> tempo;
+                SqlQuery q(FSQLConnection);
+                q.sql() = QStringList{sourcesql::kTempoDoPar};
+                q.setParam(QStringLiteral("PRODUTO"), V::text(Produto));
+                q.setParam(QStringLiteral("SETOR"), V::text(grupo));
+                q.open();
+                if (!q.eof())
+                    tempo = q.value(0).asFloat();
+                q.close();
+                it = FRun->temposPar.insert(par, tempo);
             }
-            const auto t = it.value().constFind(grupo);
-            return t != it.value().cend() ? std::optional(t.value()) : std::nullopt;
+            return it.value();
         };
         double resultado = 0;
         if (g.value())

@@ -188,6 +188,8 @@ const QStringList kProdExped = {
 };
 
 const QString kProdTempoPrefix = QStringLiteral("select * from PRODUTO_TEMPO where PRODUTO_PT in (");
+const QString kTempoDoPar =
+    QStringLiteral("select first 1 TEMPO_PT from PRODUTO_TEMPO where PRODUTO_PT = :PRODUTO and SETOR_PT = :SETOR");
 const QString kParam = QStringLiteral("select VALOR_PA from PARAM where GRUPO_PA=:GRUPO and PARAM_PA=:PARAM");
 
 } // namespace sourcesql

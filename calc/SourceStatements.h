@@ -25,6 +25,9 @@ extern const QStringList kCodCxUnitSetor;
 extern const QStringList kCodCxUnitSetorGroupBy;
 extern const QStringList kProdExped;
 extern const QString kProdTempoPrefix;
+// A product's time in one sector, the server comparing both codes; where the
+// pair is held twice, the first row the server gives counts.
+extern const QString kTempoDoPar;
 extern const QString kParam;
 
 // Every table the statements read: the user the program attaches as needs

@@ -168,7 +168,8 @@ public:
     void GerarCdsEficiencia();
     // A refresh run: the reading day read again from the database, the days
     // before it kept from the last full run of the same reading day. Only
-    // when TemBaseDia(DataLeitura()) holds.
+    // when TemBaseDia(DataLeitura()) holds. When a look-up those days used
+    // has changed since (ExecucaoCompleta() then says so), it runs full.
     void AtualizarDiaEficiencia();
     // What the last run left, row by row, in the tables' order (their
     // visible rows).
@@ -275,7 +276,11 @@ private:
     // stages read), and what the run asks of the database at most once.
     struct Execucao {
         std::unique_ptr<AcumulacaoTempos> acumulacao;
-        QHash<QString, QHash<QString, double>> temposProduto; // each product's times per sector
+        // Each product's time in a grouping sector, as the server found it.
+        QHash<std::pair<QString, QString>, std::optional<double>> temposPar;
+        QSet<QString> produtosPedidos;
+        // A full run's products of the days before the reading day.
+        std::unique_ptr<QSet<QString>> produtosAnteriores;
         QHash<QString, double> temposTroca;                    // each sector's ticket-change time
         QHash<QString, std::optional<QString>> gruposSetor;    // each sector's grouping sector
         // The look-up tables, when a statement goes without its sub-selects;

@@ -63,6 +63,10 @@ Attachment::Attachment(const QString& database, const QString& user, const QStri
     // The path goes in UTF-8 and says so, whatever the locale: an accented
     // folder opens under LANG=C as under pt_BR.UTF-8.
     dpb.insertTag(isc_dpb_utf8_filename);
+    // The connection speaks UTF-8: the server converts every text of a
+    // declared character set both ways, and a column of NONE comes as its
+    // bytes (read as Windows-1252, the code page that writes them).
+    dpb.insertString(isc_dpb_lc_ctype, kCharset);
 
     Dispatcher dispatcher;
     Status st;

@@ -9,11 +9,12 @@ class IAttachment;
 namespace fb {
 
 // An attached database; detached when destroyed. A plain file path attaches
-// through the embedded engine, host:path through a server. No role and no
-// connection character set are sent.
+// through the embedded engine, host:path through a server. No role is sent;
+// the connection's character set is UTF8.
 class Attachment {
 public:
     static constexpr int kConnectTimeoutSeconds = 30;
+    static constexpr const char* kCharset = "UTF8";
     Attachment(const QString& database, const QString& user, const QString& password, int dialect);
     ~Attachment();
     Attachment(Attachment&& other) noexcept;

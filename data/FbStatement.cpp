@@ -51,7 +51,8 @@ Statement::Statement(Attachment& attachment, Transaction& transaction, const QSt
 {
     PositionalSql positional = toPositional(sql);
     names_ = positional.names;
-    QByteArray text = toWindows1252(positional.sql);
+    // The connection's character set: the statement's own literals are UTF-8.
+    QByteArray text = positional.sql.toUtf8();
     Status st;
     handle_ = attachment.handle()->prepare(st.get(), transaction.handle(), 0, text.constData(),
                                            unsigned(attachment.dialect()), Firebird::IStatement::PREPARE_PREFETCH_METADATA);
@@ -110,12 +111,21 @@ Statement::InputMessage Statement::buildInput()
         switch (v.kind()) {
         case Value::Kind::Null:
             continue; // keep the server's own type, sent as null
-        case Value::Kind::Text:
-            texts[i] = toWindows1252(v.asText());
+        case Value::Kind::Text: {
+            // A text set against a column of NONE goes as the bytes such a
+            // column holds; any other goes in UTF-8 and the server converts
+            // it to the column's set (or its type: '0123' is 123).
+            const unsigned type = described.p->getType(st.get(), i) & ~1u;
+            const unsigned charset = described.p->getCharSet(st.get(), i) & 0xFF;
+            st.check();
+            const bool bytes =
+                (type == SQL_TEXT || type == SQL_VARYING) && (charset == CsNone || charset == CsOctets);
+            texts[i] = bytes ? toWindows1252(v.asText()) : v.asText().toUtf8();
             builder->setType(st.get(), i, SQL_VARYING + 1);
-            builder->setCharSet(st.get(), i, CsNone);
+            builder->setCharSet(st.get(), i, bytes ? charset : unsigned(CsUtf8));
             builder->setLength(st.get(), i, unsigned(std::max<qsizetype>(1, texts[i].size())));
             break;
+        }
         case Value::Kind::Integer:
             builder->setType(st.get(), i, SQL_INT64 + 1);
             builder->setScale(st.get(), i, 0);

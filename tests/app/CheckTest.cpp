@@ -1,6 +1,7 @@
 #include "app/Check.h"
 #include "data/Platform.h"
 #include "tests/app/IniFixture.h"
+#include "tests/app/MesGerado.h"
 #include "tests/common/FirebirdServer.h"
 #include "tests/common/FixtureDb.h"
 #include "tests/common/Isql.h"
@@ -250,6 +251,24 @@ TEST(Check, NamesTheIndexThatWouldMakeARefreshReadTheDayAlone)
                               "Aviso: A coluna CODCXUNIT.DTBAIXA_CX não tem índice",
                               "Aviso: A coluna PRODUCAO_EXPEDIENTE.DATA_PE não tem índice"})
         EXPECT_TRUE(r.out.contains(QString::fromUtf8(aviso))) << r.out.toStdString();
+}
+
+// The database's character set is named, its names read as stored, and a
+// column that declares none is named with how it is read.
+TEST(Check, NamesTheDatabasesCharacterSetAndTextsThatDeclareNone)
+{
+    FixtureDb db(QStringLiteral("insert into SETOR values ('03', 'Confecção', 3, '03');\ncommit;\n") +
+                     retipar("TABELA", "DESC_TA", 3, "varchar(60) character set NONE"),
+                 QStringLiteral("DOS850"));
+    IniFolder folder(QStringLiteral("[Tolvaneo]\nDataBase=2026-11-05\nSetores=03\n[Paths]\nDB=%1\n").arg(db.path()).toUtf8());
+    const CheckRun r = verificar(folder.path());
+    EXPECT_EQ(r.exitCode, 0) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains("Conjunto de caracteres do banco: DOS850")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QRegularExpression("03  Confecção\\s+0 registros no dia"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains("Aviso: A coluna TABELA.DESC_TA não declara conjunto de caracteres (NONE): seu texto "
+                               "é lido como Windows-1252."))
+        << r.out.toStdString();
+    EXPECT_FALSE(r.out.contains("SETOR.NOME_SE não declara")) << r.out.toStdString();
 }
 
 TEST(Check, ThePackageTemplateReadsAsItsCommentsSay)

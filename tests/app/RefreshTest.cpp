@@ -190,6 +190,59 @@ TEST_F(Refresh, FullThenTwoRefreshesEqualOneFullRunInBothShiftGroupings)
     }
 }
 
+// A look-up the earlier days used, changed as a DBA would between a full run
+// and the next refresh: the refresh gives the tables a new full run gives.
+// Unchanged, a refresh stays a refresh.
+TEST_F(Refresh, ALookUpChangedSinceTheFullRunGivesAFullRunsTables)
+{
+    sql(semChavesPrimarias() + ticket(300, "11", "2026-11-01 09:00", 50, "009") + shift("2026-11-01", "11", "009") +
+        "insert into TABELA values ('38', '009', 'Carla');\n"
+        "insert into PRODUTO_TEMPO values ('P2', '03', 40);\n");
+    SqlConnection con(params());
+    TdmMarvessa calc;
+    connect(calc, con, true);
+    PlanoGeracao plano(30);
+    ASSERT_TRUE(run(calc, con, plano).completa);
+    const char* const mudancas[] = {
+        "update PRODUTO_TEMPO set TEMPO_PT = 95 where PRODUTO_PT = 'P1';",           // a standard time corrected
+        "insert into PRODUCAO_OPERACAO_SETOR values ('TR', '11', 7);",              // a ticket-change time
+        "update SETOR set NOME_SE = 'Costura Fina' where COD_SE = '03';",           // a sector renamed
+        "update SETOR set ORDEM_SE = 1 where COD_SE = '11';",                       // its place
+        "update SETOR set SETOR_AGRUP_SE = '11' where COD_SE = '11';",              // its grouping
+        "update TABELA set DESC_TA = 'Carla Souza' where COD_TA = '009';",          // an employee renamed
+        "insert into PRODUTO_TEMPO values ('P1', '11', 20);",                       // a time added
+        "delete from PRODUTO_TEMPO where PRODUTO_PT = 'P1' and SETOR_PT = '11';",   // and removed
+    };
+    for (const char* mudanca : mudancas) {
+        SCOPED_TRACE(mudanca);
+        fakes.clock.set(fakes.clock.now().addSecs(60));
+        EXPECT_FALSE(run(calc, con, plano).completa); // nothing changed yet
+        sql(QString::fromLatin1(mudanca) + "\n");
+        fakes.clock.set(fakes.clock.now().addSecs(60));
+        EXPECT_TRUE(run(calc, con, plano).completa);
+
+        SqlConnection con2(params());
+        TdmMarvessa full;
+        connect(full, con2, true);
+        PlanoGeracao novo(30);
+        ASSERT_TRUE(run(full, con2, novo).completa);
+        expectSameTables(calc, full);
+    }
+
+    // A product no record names may change: the refresh stays a refresh.
+    sql("update PRODUTO_TEMPO set TEMPO_PT = 41 where PRODUTO_PT = 'P2';\n");
+    fakes.clock.set(fakes.clock.now().addSecs(60));
+    EXPECT_FALSE(run(calc, con, plano).completa);
+
+    // A key held twice that only an earlier day's record uses: refused, named,
+    // as a full run refuses it.
+    sql("insert into TABELA values ('38', '009', 'Carla S.');\n");
+    fakes.clock.set(fakes.clock.now().addSecs(60));
+    const ExecucaoGeracao e = executarGeracao(calc, con, plano, kDay, fakes.clock.now());
+    EXPECT_FALSE(e.ok);
+    EXPECT_TRUE(e.erro.contains("TABELA tem dois registros com NUM_TA = '38' e COD_TA = '009'")) << e.erro.toStdString();
+}
+
 TEST_F(Refresh, ANewReadingDayAFailedRunAndZeroMinutesMakeFullRuns)
 {
     SqlConnection con(params());

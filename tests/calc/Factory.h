@@ -111,8 +111,8 @@ class Factory {
 public:
     static constexpr double kReadingDay = 46331.0; // 2026-11-05
 
-    explicit Factory(const QString& sql)
-        : db(sql), con({"User_Name=SYSDBA", "SQLDialect=3", "Database=" + db.path()})
+    explicit Factory(const QString& sql, const QString& conjunto = QStringLiteral("WIN1252"))
+        : db(sql, conjunto), con({"User_Name=SYSDBA", "SQLDialect=3", "Database=" + db.path()})
     {
         platform::setAppFolder(folder.path());
         fakes.clock.set(QDateTime(QDate(2026, 12, 1), QTime(9, 0)));

@@ -526,3 +526,49 @@ TEST(Generation, AbsurdRecordsAreCountedAsTheyAreAndLoggedWithTheirTicket)
     EXPECT_DOUBLE_EQ(f.field("TEMPO_TOT"), (200000.0 * 30 + 5) + (90000 + 5) + (10 * 30 + 5));
 }
 
+
+// A record with no time of its own in its sector takes its product's time in
+// the sector's grouping sector, found as the database finds it: accented
+// codes in any character set, a number against a text, a collation that
+// ignores case or accents; in both forms of the statements.
+TEST(Generation, TheGroupingSectorsTimeIsFoundAsTheDatabaseFindsIt)
+{
+    struct Caso {
+        const char* nome;
+        const char* conjunto;
+        const char* tipoProduto; // PRODUTO_TEMPO.PRODUTO_PT
+        const char* tipoItem;    // ITENSPV.PROD_IT
+        QString produto, item;
+    };
+    const Caso casos[] = {
+        {"UTF8, accented", "UTF8", "varchar(10)", "varchar(10)", "Ç1", "Ç1"},
+        {"UTF8, outside Windows-1252", "UTF8", "varchar(10)", "varchar(10)", "ŁÓD", "ŁÓD"},
+        {"DOS850", "DOS850", "varchar(10)", "varchar(10)", "CAMURÇA", "CAMURÇA"},
+        {"an INTEGER product code", "WIN1252", "integer", "varchar(10)", "123", "0123"},
+        {"WIN_PTBR", "WIN1252", "varchar(10) collate WIN_PTBR", "varchar(10)", "ABC", "abc"},
+        {"UNICODE_CI_AI", "UTF8", "varchar(10) collate UNICODE_CI_AI", "varchar(10)", "CAMURCA", "camurça"},
+    };
+    for (const Caso& c : casos) {
+        for (const bool originais : {false, true}) {
+            SCOPED_TRACE(std::string(c.nome) + (originais ? ", statements whole" : ""));
+            const QString sql =
+                QStringLiteral("drop table PRODUTO_TEMPO;\ndrop table ITENSPV;\ncommit;\n"
+                               "create table PRODUTO_TEMPO (PRODUTO_PT %1, SETOR_PT varchar(2), TEMPO_PT numeric(15,4));\n"
+                               "create table ITENSPV (PROG_IT integer, FICHA_IT integer, ITEM_IT integer, PROD_IT %2);\n"
+                               "commit;\n")
+                    .arg(QLatin1String(c.tipoProduto), QLatin1String(c.tipoItem)) +
+                rows::sector("03", "Costura", 3, "03") + rows::sector("11", "Montagem", 11, "03") +
+                QStringLiteral("insert into PRODUTO_TEMPO values (%1, '03', 60);\n").arg(rows::q(c.produto)) +
+                rows::shift({"2026-11-05", "03", "001"}) + rows::shift({"2026-11-05", "11", "001"}) +
+                rows::ticket(1, 1, "03", "2026-11-05 10:00", "10:00", 30, "001", {c.item}) +
+                rows::ticket(1, 2, "11", "2026-11-05 10:00", "10:00", 30, "001", {c.item});
+            Factory f(sql, QString::fromLatin1(c.conjunto));
+            f.dm.setConsultasOriginais(originais);
+            f.dm.GerarCdsEficiencia();
+            f.row(Factory::kReadingDay, "03", "001");
+            EXPECT_DOUBLE_EQ(f.field("TEMPO_TOT"), 30 * 60.0); // its own time, as stored
+            f.row(Factory::kReadingDay, "11", "001");
+            EXPECT_DOUBLE_EQ(f.field("TEMPO_TOT"), 30 * 1.0); // the grouping's, in minutes
+        }
+    }
+}

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <map>
 #include <mutex>
 #include <stdexcept>
 
@@ -18,29 +19,33 @@ QString readFile(const QString& path)
     return QString::fromUtf8(f.readAll());
 }
 
-// The empty schema is built once per test process and copied for each fixture.
-const QString& templatePath()
+// The empty schema is built once per test process and default character
+// set, and copied for each fixture.
+QString templatePath(const QString& conjunto)
 {
     static QTemporaryDir dir;
-    static QString path;
-    static std::once_flag once;
-    std::call_once(once, [] {
-        path = dir.filePath(QStringLiteral("template.fdb"));
-        QString script = QStringLiteral("create database %1 user 'SYSDBA' default character set WIN1252;\n")
-                             .arg(sqlQuoted(path)) +
-                         readFile(QStringLiteral(TOLVANEO_FIXTURES_DIR "/schema.sql"));
-        runIsql({}, script);
-    });
+    static std::map<QString, QString> paths;
+    static std::mutex mutex;
+    std::lock_guard lock(mutex);
+    auto it = paths.find(conjunto);
+    if (it != paths.end())
+        return it->second;
+    const QString path = dir.filePath(QStringLiteral("template-%1.fdb").arg(conjunto));
+    QString script = QStringLiteral("create database %1 user 'SYSDBA' default character set %2;\n")
+                         .arg(sqlQuoted(path), conjunto) +
+                     readFile(QStringLiteral(TOLVANEO_FIXTURES_DIR "/schema.sql"));
+    runIsql({}, script);
+    paths.emplace(conjunto, path);
     return path;
 }
 
 } // namespace
 
-FixtureDb::FixtureDb(const QString& sql)
+FixtureDb::FixtureDb(const QString& sql, const QString& conjunto)
 {
     folder_ = dir_.path();
     path_ = dir_.filePath(QStringLiteral("factory.fdb"));
-    if (!QFile::copy(templatePath(), path_))
+    if (!QFile::copy(templatePath(conjunto), path_))
         throw std::runtime_error("cannot copy the fixture database");
     QFile::setPermissions(path_, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup |
                                      QFile::ReadOther | QFile::WriteOther);

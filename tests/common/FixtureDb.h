@@ -7,10 +7,11 @@
 // system (tests/fixtures/schema.sql), empty, plus whatever the test's own SQL
 // adds. Rows are stated as plain SQL, for instance
 //     FixtureDb db("insert into SETOR values ('01', 'Costura', 1, '01');");
-// The file is removed with the object.
+// The database's default character set is WIN1252 unless the test names
+// another. The file is removed with the object.
 class FixtureDb {
 public:
-    explicit FixtureDb(const QString& sql = {});
+    explicit FixtureDb(const QString& sql = {}, const QString& conjunto = QStringLiteral("WIN1252"));
     FixtureDb(const FixtureDb&) = delete;
     FixtureDb& operator=(const FixtureDb&) = delete;
 

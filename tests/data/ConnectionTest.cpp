@@ -4,6 +4,7 @@
 #include "data/SqlConnection.h"
 #include "data/SqlQuery.h"
 #include "tests/common/FixtureDb.h"
+#include "tests/common/Isql.h"
 
 #include <gtest/gtest.h>
 
@@ -177,6 +178,80 @@ insert into NOMES values ('João Conceição', 'João Conceição', 'João Conce
     q.open();
     for (const char* column : {"W", "L", "U", "N", "UC"})
         EXPECT_EQ(q.fieldByName(QString::fromLatin1(column)).asText(), QStringLiteral("João Conceição")) << column;
+}
+
+// The connection declares UTF8: whatever the database's character set, an
+// accented code sent as a parameter or written in the statement finds its
+// row, and the names come back as stored.
+TEST(Connection, SpeaksUtf8ToEveryCharacterSet)
+{
+    struct Caso {
+        const char* conjunto;
+        QString codigo, nome;
+    };
+    const Caso casos[] = {
+        {"UTF8", QStringLiteral("Ç1"), QStringLiteral("Confecção")},
+        {"UTF8", QStringLiteral("ŁÓD"), QStringLiteral("Łukasz Żółć")}, // outside Windows-1252
+        {"UNICODE_FSS", QStringLiteral("Ç1"), QStringLiteral("João Gonçalves")},
+        {"DOS850", QStringLiteral("CAMURÇA"), QStringLiteral("João Gonçalves")},
+        {"DOS437", QStringLiteral("Ç1"), QStringLiteral("Peça é")},
+        {"DOS860", QStringLiteral("Ç1"), QStringLiteral("Confecção")},
+        {"WIN1252", QStringLiteral("CAMURÇA"), QStringLiteral("Confecção")},
+        {"WIN1250", QStringLiteral("ŁÓD"), QStringLiteral("Łukasz")},
+        {"ISO8859_1", QStringLiteral("Ç1"), QStringLiteral("Confecção")},
+        {"ISO8859_2", QStringLiteral("ŁÓD"), QStringLiteral("Łukasz")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.conjunto);
+        FixtureDb db(QStringLiteral("create table T (C varchar(10), N varchar(30));\ncommit;\n"
+                                    "insert into T values (%1, %2);")
+                         .arg(sqlQuoted(c.codigo), sqlQuoted(c.nome)),
+                     QString::fromLatin1(c.conjunto));
+        SqlConnection con(embeddedParams(db.path()));
+        con.open();
+        SqlQuery q(&con);
+        q.sql() << QStringLiteral("select N from T where C = :C");
+        q.setParam(QStringLiteral("C"), fb::Value::text(c.codigo));
+        q.open();
+        ASSERT_FALSE(q.eof());
+        EXPECT_EQ(q.fieldByName(QStringLiteral("N")).asText(), c.nome);
+        q.close();
+        q.sql() = QStringList{QStringLiteral("select N from T where C = ") + sqlQuoted(c.codigo)};
+        q.open();
+        ASSERT_FALSE(q.eof());
+        EXPECT_EQ(q.fieldByName(QStringLiteral("N")).asText(), c.nome);
+    }
+}
+
+// A column of NONE holds the bytes the factory's programs wrote (Windows-1252)
+// and is read and looked up by them; a text set against a number column is
+// converted by the server, as a sub-select's comparison would be.
+TEST(Connection, TextParametersCompareAsTheColumnDoes)
+{
+    FixtureDb db(R"(
+create table T (N varchar(10) character set NONE, I integer, U varchar(10) character set UTF8 collate UNICODE_CI_AI);
+commit;
+insert into T values (x'C731', 123, 'Camurça');
+)",
+                 QStringLiteral("UTF8"));
+    SqlConnection con(embeddedParams(db.path()));
+    con.open();
+    SqlQuery q(&con);
+    auto conta = [&](const char* where, const QString& valor) {
+        q.close();
+        q.sql() = QStringList{QStringLiteral("select count(*) from T where ") + QString::fromLatin1(where)};
+        q.setParam(QStringLiteral("V"), fb::Value::text(valor));
+        q.open();
+        return q.value(0).asInteger();
+    };
+    EXPECT_EQ(conta("N = :V", QStringLiteral("Ç1")), 1);
+    EXPECT_EQ(conta("I = :V", QStringLiteral("0123")), 1);
+    EXPECT_EQ(conta("U = :V", QStringLiteral("CAMURCA")), 1);
+    EXPECT_EQ(conta("U = :V", QStringLiteral("camurça   ")), 1);
+    q.close();
+    q.sql() = QStringList{QStringLiteral("select N from T")};
+    q.open();
+    EXPECT_EQ(q.value(0).asText(), QStringLiteral("Ç1"));
 }
 
 TEST(Connection, ColumnNamesMatchWithoutRegardToCase)
