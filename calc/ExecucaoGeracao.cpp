@@ -205,8 +205,14 @@ void TdmMarvessa::PrepararConsultas(bool completa)
     FRun->forma = FUltimaForma;
     if (FRun->forma.algumaEnxuta()) {
         FRun->consultas = std::make_unique<TabelasConsulta>();
-        FRun->consultas->ler(*FSQLConnection);
-        FArquivosConsulta.gravar(TabelasConsulta::sql(), QStringLiteral("sqlConsultas.sql"));
+        // A refresh reads a large table of product times for its day
+        // alone, as the full run before it found it large.
+        FRun->consultas->ler(*FSQLConnection, {FPeriodoProducao->SqlDataIni(), FPeriodoProducao->SqlDataFim()},
+                             !completa && FTemposDoPeriodo);
+        if (completa)
+            FTemposDoPeriodo = FRun->consultas->temposDoPeriodo();
+        FArquivosConsulta.gravar(TabelasConsulta::sql(FRun->consultas->temposDoPeriodo()),
+                                 QStringLiteral("sqlConsultas.sql"));
     }
 }
 

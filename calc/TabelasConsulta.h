@@ -29,8 +29,19 @@ public:
         fb::Value nome, ordem;
     };
 
-    // Reads the three tables on the connection's transaction.
-    void ler(SqlConnection& con);
+    // A table of product times with more rows than this is read for the
+    // period's products alone.
+    static constexpr qsizetype kTemposInteiros = 100000;
+    struct Periodo {
+        double inicio = 0, fim = 0; // timestamps, as the statements' DATA_INI and DATA_FIM
+    };
+
+    // Reads the three tables on the connection's transaction: the product
+    // times whole while they are few, else (or with doPeriodo) those of the
+    // products the period's records name.
+    void ler(SqlConnection& con, const Periodo& periodo, bool doPeriodo = false);
+    // Whether the product times were read for the period's products alone.
+    bool temposDoPeriodo() const { return temposDoPeriodo_; }
 
     // Null: no row has the key. Each fails for a key held more than once.
     const Setor* setor(const fb::Value& codigo) const;
@@ -45,7 +56,7 @@ public:
     const std::vector<fb::Column>& colunas() const { return colunas_; }
 
     // The statements read, each ending in ";", for the trace file.
-    static QStringList sql();
+    static QStringList sql(bool doPeriodo);
 
 private:
     template <class T>
@@ -57,4 +68,5 @@ private:
     QHash<QString, Entrada<fb::Value>> funcionarios_;
     QHash<std::pair<QString, QString>, Entrada<fb::Value>> tempos_;
     std::vector<fb::Column> colunas_;
+    bool temposDoPeriodo_ = false;
 };

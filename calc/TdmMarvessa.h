@@ -361,6 +361,7 @@ private:
     bool FConsultasOriginais = false;
     FormaConsultas FUltimaForma;
     bool FFormaLida = false; // FUltimaForma read from the database by a full run
+    bool FTemposDoPeriodo = false; // the last full run found the product times too many to read whole
     std::function<void(int, SqlConnection&)> FAoBuscar;
     TProgressoEvento FProgressEvent;
     TFiltroApenasExceto FApenasExcetoFuncionarios;

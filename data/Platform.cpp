@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <mutex>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <utility>
@@ -30,6 +31,7 @@ MessageBoxes* installedBoxes = nullptr;
 QString installedFolder;
 std::mutex folderFdMutex;
 int folderFd = -1;
+bool folderIsLink = false; // the path led through a link when first opened
 std::atomic<bool> terminate{false};
 
 QString withSeparator(const QString& folder)
@@ -103,8 +105,23 @@ void setAppFolder(const QString& folder)
 int appFolderFd()
 {
     std::lock_guard lock(folderFdMutex);
-    if (folderFd < 0)
-        folderFd = ::open(QFile::encodeName(appFolder()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    const QByteArray path = QFile::encodeName(appFolder());
+    if (folderFd >= 0) {
+        // A folder removed (and perhaps made again at the same path): the
+        // path is opened again, as it was the first time, so that a link
+        // put there now is not followed where none was.
+        struct stat held {};
+        if (::fstat(folderFd, &held) != 0 || held.st_nlink > 0)
+            return folderFd;
+        const int fd = ::open(path.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC | (folderIsLink ? 0 : O_NOFOLLOW));
+        if (fd < 0)
+            return folderFd; // not back yet: the writes fail, named, as before
+        ::close(std::exchange(folderFd, fd));
+        return folderFd;
+    }
+    struct stat st {};
+    folderIsLink = ::lstat(path.constData(), &st) == 0 && S_ISLNK(st.st_mode);
+    folderFd = ::open(path.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     return folderFd;
 }
 

@@ -47,8 +47,10 @@ QString appFolder();
 void setAppFolder(const QString& folder);
 // The application folder held open, from the first call to the end (call
 // it at start): the files the program writes are made in the folder it
-// opened then, wherever its path leads later. -1, with errno, while it
-// cannot be opened; tried again at the next call. Safe from any thread.
+// opened then, wherever its path leads later. A folder removed is opened
+// again at its path once one stands there (a link only where the path was
+// one at first). -1, with errno, while it cannot be opened; tried again at
+// the next call. Safe from any thread.
 int appFolderFd();
 
 // Asking the application to end takes effect when the event loop starts.

@@ -289,8 +289,20 @@ void CicloIndicador::reconfigurar(ConfigCiclo config, std::function<void()> ante
     ++numeroConfig_;
     if (antesDaGeracao)
         numeroFiguras_ = numeroConfig_;
-    if (antesDaGeracao && outroBanco)
+    if (antesDaGeracao && outroBanco) {
         numeroBanco_ = numeroConfig_;
+        // A run on the database being left is of no use: it is cut at once,
+        // whatever its server does, and the new database's run follows
+        // when the worker comes back.
+        if (emAndamento_ && executor_.emOutraThread() && !abortada_) {
+            logfmt::write(QStringLiteral("run-cancel"),
+                          {{"seconds", QString::number(desdeInicioGeracao_.elapsed() / 1000)},
+                           {"reason", QStringLiteral("database-changed")}});
+            cancelada_ = abortada_ = true;
+            desdeCancelamento_.start();
+            executor_.cancelar(true);
+        }
+    }
     erroConfiguracao_.reset();
     rotacao_.setResumo(config_.setoresPorResumo);
     rotacao_.setTempoTroca(config_.tempoTroca);

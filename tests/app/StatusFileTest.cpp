@@ -83,4 +83,10 @@ TEST(StatusFile, ItsFolderRemovedIsLoggedInReadablePortuguese)
     EXPECT_TRUE(linha.contains("event=status-failed")) << linha.toStdString();
     EXPECT_TRUE(linha.contains("criar o arquivo temporário")) << linha.toStdString();
     EXPECT_FALSE(linha.contains("\xC3\x83")) << linha.toStdString(); // "Ã": UTF-8 read as Latin-1
+
+    // Made again at the same path: the next write goes there.
+    ASSERT_TRUE(QDir().mkpath(folder.path()));
+    status.setEstado(QStringLiteral("rotacao"));
+    status.gravar();
+    EXPECT_EQ(lido(folder.path() + "/status.json")["estado"].toString(), "rotacao");
 }

@@ -83,7 +83,7 @@ Leitura ler(const FixtureDb& db, bool setorNumerico = false)
     if (!l.forma.etiquetasNoPrograma)
         return l;
     TabelasConsulta consultas;
-    consultas.ler(con);
+    consultas.ler(con, {});
     FiltrosFonte filtros;
     filtros.setoresNumericos = setorNumerico;
     const auto abrir = [&](SqlQuery& q, bool umaAUma) {

@@ -136,7 +136,7 @@ TEST(Statements, DumpFilesHoldTheLighterStatementsActuallySent)
     EXPECT_EQ(fileBytes(dir + "sqlConsultas.sql"),
               crlf({"select COD_SE, NOME_SE as NOME_SETOR, ORDEM_SE as ORDEM_SETOR from SETOR;",
                     "select COD_TA, DESC_TA as NOME_FUNCIONARIO from TABELA where NUM_TA='38';",
-                    "select PRODUTO_PT, SETOR_PT, TEMPO_PT from PRODUTO_TEMPO;"}));
+                    "select first 100001 PRODUTO_PT, SETOR_PT, TEMPO_PT from PRODUTO_TEMPO;"}));
 }
 
 TEST(Statements, ClausesAppearOnlyWhenTheirListIsGiven)

@@ -193,6 +193,42 @@ TEST_F(Unattended, AReloadToAnotherDatabaseDuringARunNeverShowsTheOldDatabasesFi
     EXPECT_EQ(logLines("run-discarded").size(), 1);
 }
 
+// The old server stops answering in the middle of a run, and the settings
+// move to another database: the run is cut at once, never waited for, and
+// the new database's figures show within seconds, not after the no-answer
+// limit.
+TEST_F(Unattended, AReloadToAnotherDatabaseCutsARunStuckOnTheOldServer)
+{
+    captureLog();
+    FixtureDb outro{sectorSql("03", "Costura Nova", 3, "001", 1)};
+    abrir(ini(server.url(db.path()), "TempoTroca=3600\nSetores=03"));
+    Recarga recarga(*dm, *worker, *window);
+    window->show();
+    window->iniciar();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->codigoAtual() == "03" && !window->aguardandoGeracao(); }, 30000));
+
+    // The next run is on its way to the old server, which stops answering.
+    ExecucaoSegura segura(*worker);
+    window->ProximaPagina();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return segura.execucoes() == 1; }, 10000));
+    server.pause();
+    segura.soltar();
+    QTest::qWait(500); // the run now waits on the server
+    folder->write(ini(outro.path(), "TempoTroca=3600\nSetores=03").toUtf8());
+    QElapsedTimer relogio;
+    relogio.start();
+    recarga.recarregar();
+    EXPECT_TRUE(logLines("run-cancel").value(0).contains("reason=database-changed"))
+        << logLines("run-cancel").value(0).toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->aguardandoGeracao(); }, 15000));
+    EXPECT_LT(relogio.elapsed(), 15000);
+    EXPECT_FALSE(status()["dados_antigos"].toBool());
+    window->ProximaPagina();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->lblTItulo->text() == "Costura Nova"; }, 10000))
+        << window->lblTItulo->text().toStdString();
+    server.resume();
+}
+
 TEST_F(Unattended, AFifoForTheSettingsAndASignalFloodDoNotKeepSigtermWaiting)
 {
     folder = std::make_unique<IniFolder>(ini(server.url(db.path()), "TempoTroca=3600\nSetores=03,11").toUtf8());
