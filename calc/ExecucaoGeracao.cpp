@@ -108,8 +108,13 @@ void TdmMarvessa::Executar(bool completa)
     FProgressoLeitura.store(0, std::memory_order_relaxed);
     FExecucaoCompleta.store(completa ? 1 : 0, std::memory_order_relaxed);
     FProdutosLidos.clear();
-    if (completa)
+    if (completa) {
         FRun->produtosAnteriores = std::make_unique<QSet<QString>>();
+        // The sectors', names' and operation times' print as the run
+        // begins: one that changes while the run reads leaves no print.
+        if (FDataLeitura > 0 && FSQLConnection && FSQLConnection->connected())
+            FRun->impressaoInicio = impressaoConsultas(*FSQLConnection, {});
+    }
     // The sources first: those read beside the run start at once.
     PrepararConsultas(completa);
     AbrirFontes();
@@ -129,6 +134,8 @@ void TdmMarvessa::Executar(bool completa)
         FBase.guardar(FTempos, FDataLeitura);
         if (FSQLConnection && FSQLConnection->connected()) {
             QString impressao = impressaoConsultas(*FSQLConnection, *FRun->produtosAnteriores);
+            if (!impressao.startsWith(FRun->impressaoInicio))
+                impressao.clear(); // the next refresh runs full
             FBase.guardarConsultas(std::move(impressao), std::move(*FRun->produtosAnteriores));
         }
     }

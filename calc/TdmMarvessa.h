@@ -281,6 +281,7 @@ private:
         QSet<QString> produtosPedidos;
         // A full run's products of the days before the reading day.
         std::unique_ptr<QSet<QString>> produtosAnteriores;
+        QString impressaoInicio;
         QHash<QString, double> temposTroca;                    // each sector's ticket-change time
         QHash<QString, std::optional<QString>> gruposSetor;    // each sector's grouping sector
         // The look-up tables, when a statement goes without its sub-selects;

@@ -117,6 +117,16 @@ protected:
         EXPECT_TRUE(e.ok) << e.erro.toStdString();
         return e;
     }
+    // calc's tables against those of a full run, now, on a connection of its own.
+    void expectSameAsANewFullRun(TdmMarvessa& calc, bool porFuncionario)
+    {
+        SqlConnection con(params());
+        TdmMarvessa full;
+        connect(full, con, porFuncionario);
+        PlanoGeracao plano(30);
+        ASSERT_TRUE(run(full, con, plano).completa);
+        expectSameTables(calc, full);
+    }
     void sql(const QString& s) { runIsql(server.url(db.path()), s + "commit;", "SYSDBA", "plonqubir"); }
     QStringList params() const
     {
@@ -180,13 +190,8 @@ TEST_F(Refresh, FullThenTwoRefreshesEqualOneFullRunInBothShiftGroupings)
         sql(ticket(202 + porFuncionario * 10, "11", "2026-11-05 14:00", 30, "001"));
         EXPECT_FALSE(run(calc, con, plano).completa);
 
-        SqlConnection con2(params());
-        TdmMarvessa full;
-        connect(full, con2, porFuncionario);
-        PlanoGeracao novo(30);
-        EXPECT_TRUE(run(full, con2, novo).completa);
         SCOPED_TRACE(porFuncionario ? "per employee" : "per sector");
-        expectSameTables(calc, full);
+        expectSameAsANewFullRun(calc, porFuncionario);
     }
 }
 
@@ -221,12 +226,7 @@ TEST_F(Refresh, ALookUpChangedSinceTheFullRunGivesAFullRunsTables)
         fakes.clock.set(fakes.clock.now().addSecs(60));
         EXPECT_TRUE(run(calc, con, plano).completa);
 
-        SqlConnection con2(params());
-        TdmMarvessa full;
-        connect(full, con2, true);
-        PlanoGeracao novo(30);
-        ASSERT_TRUE(run(full, con2, novo).completa);
-        expectSameTables(calc, full);
+        expectSameAsANewFullRun(calc, true);
     }
 
     // A product no record names may change: the refresh stays a refresh.

@@ -68,6 +68,26 @@ private:
     std::shared_ptr<Estado> estado_ = std::make_shared<Estado>();
 };
 
+// A running window with its first figures from the server's database, whose
+// next run the test holds (ExecucaoSegura) while it reloads.
+class RecargaEmExecucao : public Unattended {
+protected:
+    void primeirasFiguras()
+    {
+        window->show();
+        window->iniciar();
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return window->codigoAtual() == "03" && !window->aguardandoGeracao(); }, 30000));
+    }
+    // The next run begun and held before it reads its database.
+    void proximaSegura(const ExecucaoSegura& segura)
+    {
+        window->ProximaPagina();
+        ASSERT_TRUE(window->aguardandoGeracao());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return segura.execucoes() == 1; }, 10000));
+    }
+};
+
 } // namespace
 
 TEST_F(Unattended, AReloadChangesThePageTimeAndTheTargetOnTheRunningWindow)
@@ -150,23 +170,19 @@ TEST_F(Unattended, SighupReloadsTheRunningProgram)
     EXPECT_TRUE(err.contains("event=stop signal=SIGTERM")) << err.toStdString();
 }
 
-TEST_F(Unattended, AReloadToAnotherDatabaseDuringARunNeverShowsTheOldDatabasesFiguresAsNew)
+TEST_F(RecargaEmExecucao, AReloadToAnotherDatabaseDuringARunNeverShowsTheOldDatabasesFiguresAsNew)
 {
     captureLog();
     FixtureDb outro{sectorSql("03", "Costura Nova", 3, "001", 1)};
     abrir(ini(server.url(db.path()), "TempoTroca=3600\nSetores=03"));
     Recarga recarga(*dm, *worker, *window);
-    window->show();
-    window->iniciar();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->codigoAtual() == "03" && !window->aguardandoGeracao(); }, 30000));
+    ASSERT_NO_FATAL_FAILURE(primeirasFiguras());
     EXPECT_EQ(window->lblTItulo->text(), "Costura");
 
     // The next run is held before it reads the old database; the reload to
     // the other one comes meanwhile.
     ExecucaoSegura segura(*worker);
-    window->ProximaPagina();
-    ASSERT_TRUE(window->aguardandoGeracao());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return segura.execucoes() == 1; }, 10000));
+    ASSERT_NO_FATAL_FAILURE(proximaSegura(segura));
     folder->write(ini(server.url(outro.path()), "TempoTroca=3600\nSetores=03").toUtf8());
     recarga.recarregar();
     ASSERT_TRUE(logLines("reload").value(0).contains("changed=DB")) << logLines("reload").value(0).toStdString();
@@ -197,20 +213,17 @@ TEST_F(Unattended, AReloadToAnotherDatabaseDuringARunNeverShowsTheOldDatabasesFi
 // move to another database: the run is cut at once, never waited for, and
 // the new database's figures show within seconds, not after the no-answer
 // limit.
-TEST_F(Unattended, AReloadToAnotherDatabaseCutsARunStuckOnTheOldServer)
+TEST_F(RecargaEmExecucao, AReloadToAnotherDatabaseCutsARunStuckOnTheOldServer)
 {
     captureLog();
     FixtureDb outro{sectorSql("03", "Costura Nova", 3, "001", 1)};
     abrir(ini(server.url(db.path()), "TempoTroca=3600\nSetores=03"));
     Recarga recarga(*dm, *worker, *window);
-    window->show();
-    window->iniciar();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->codigoAtual() == "03" && !window->aguardandoGeracao(); }, 30000));
+    ASSERT_NO_FATAL_FAILURE(primeirasFiguras());
 
     // The next run is on its way to the old server, which stops answering.
     ExecucaoSegura segura(*worker);
-    window->ProximaPagina();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return segura.execucoes() == 1; }, 10000));
+    ASSERT_NO_FATAL_FAILURE(proximaSegura(segura));
     server.pause();
     segura.soltar();
     QTest::qWait(500); // the run now waits on the server
@@ -299,20 +312,16 @@ TEST_F(Unattended, AReloadToAnotherDatabaseWhileTheOldServerIsStoppedNeverHoldsT
     EXPECT_TRUE(p.err.contains("event=stop signal=SIGTERM")) << p.err.toStdString();
 }
 
-TEST_F(Unattended, AReloadThereAndBackWhileARunIsStuckEndsOnTheSettingsInForce)
+TEST_F(RecargaEmExecucao, AReloadThereAndBackWhileARunIsStuckEndsOnTheSettingsInForce)
 {
     captureLog();
     FixtureDb outro{sectorSql("03", "Costura Nova", 3, "001", 1)};
     const QString aqui = ini(server.url(db.path()), "TempoTroca=3600\nSetores=03");
     abrir(aqui);
     Recarga recarga(*dm, *worker, *window);
-    window->show();
-    window->iniciar();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->codigoAtual() == "03" && !window->aguardandoGeracao(); }, 30000));
-
+    ASSERT_NO_FATAL_FAILURE(primeirasFiguras());
     ExecucaoSegura segura(*worker);
-    window->ProximaPagina();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return segura.execucoes() == 1; }, 10000));
+    ASSERT_NO_FATAL_FAILURE(proximaSegura(segura));
     // A → B → A within a second, while the run on A is stuck.
     folder->write(ini(server.url(outro.path()), "TempoTroca=3600\nSetores=03").toUtf8());
     recarga.recarregar();
