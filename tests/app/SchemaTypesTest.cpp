@@ -147,3 +147,22 @@ TEST(SchemaTypes, CodesTypedAsNumbersEverywhereGiveTheSameFiguresAndTheSameFilte
     EXPECT_GT(nomes(paginasEsperadas.out).size(), 1);
     EXPECT_EQ(nomes(paginas.out), nomes(paginasEsperadas.out));
 }
+
+// The same month in databases of other character sets (its names accented)
+// gives the same tables, names and all: the connection speaks UTF8 and the
+// server converts.
+TEST(SchemaTypes, TheMonthInAnyCharacterSetGivesTheSameTables)
+{
+    const QString sql = mes(true);
+    const FixtureDb base(sql);
+    const Saida esperada = tolvaneo(base.path(), "--report");
+    ASSERT_EQ(esperada.status, 0) << esperada.err.toStdString();
+    ASSERT_TRUE(esperada.out.contains("ç")) << "the month has no accented name";
+    for (const char* conjunto : {"UTF8", "DOS850"}) {
+        SCOPED_TRACE(conjunto);
+        const FixtureDb db(sql, QString::fromLatin1(conjunto));
+        const Saida s = tolvaneo(db.path(), "--report");
+        ASSERT_EQ(s.status, 0) << s.err.toStdString();
+        EXPECT_TRUE(tabelas(s) == tabelas(esperada));
+    }
+}
