@@ -15,6 +15,7 @@
 #include "calc/ChavesRepetidas.h"
 #include "calc/LeitorFonte.h"
 #include "calc/SourceStatements.h"
+#include "calc/TabelasConsulta.h"
 #include "calc/TdmMarvessa.h"
 #include "data/DatabaseError.h"
 #include "data/DayNumber.h"
@@ -157,8 +158,13 @@ QString descreverForma(const TdmMarvessa& calc)
     QString texto;
     if (f.algumaEnxuta())
         texto = QStringLiteral("Setores, nomes dos funcionários e tempos dos produtos: lidos inteiros e ligados no "
-                               "programa, comparados como o banco compara (ConsultasOriginais=S: as consultas "
-                               "inteiras)\n");
+                               "programa, comparados como o banco compara; os tempos dos produtos, se passam de "
+                               "%1 linhas, só os dos produtos do período (ConsultasOriginais=S: as consultas "
+                               "inteiras)\n")
+                    .arg(TabelasConsulta::kTemposInteiros);
+    if (!f.grupoEnxuto)
+        texto += QStringLiteral("Tempo do produto no setor de agrupamento: pedido ao servidor para cada produto e "
+                                "setor, comparado por ele\n");
     if (f.etiquetasNoPrograma)
         texto += QStringLiteral("Etiquetas unitárias: lidas uma a uma e agrupadas no programa, na ordem em que o "
                                 "banco as agrupa\n");
