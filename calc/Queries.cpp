@@ -187,12 +187,61 @@ void TdmMarvessa::AbrirCdsSetorAg()
     cdsSetorAg.open();
 }
 
+namespace {
+
+// The codes of a list written "'a','b'" (a quote inside a code doubled);
+// none when the text is not in that form.
+std::optional<QStringList> codigosDaLista(const QString& lista)
+{
+    QStringList codigos;
+    qsizetype i = 0;
+    while (i < lista.size()) {
+        if (lista[i] != QLatin1Char('\''))
+            return std::nullopt;
+        QString codigo;
+        for (++i;; ++i) {
+            if (i >= lista.size())
+                return std::nullopt;
+            if (lista[i] == QLatin1Char('\'')) {
+                if (i + 1 < lista.size() && lista[i + 1] == QLatin1Char('\'')) {
+                    codigo += QLatin1Char('\'');
+                    ++i;
+                    continue;
+                }
+                ++i;
+                break;
+            }
+            codigo += lista[i];
+        }
+        codigos << codigo;
+        if (i < lista.size() && lista[i++] != QLatin1Char(','))
+            return std::nullopt;
+        if (i == lista.size() && lista.endsWith(QLatin1Char(',')))
+            return std::nullopt;
+    }
+    return codigos;
+}
+
+} // namespace
+
 void TdmMarvessa::AbrirCdsProdTempo(const QString& Lista)
 {
     cdsProdTempo.close();
     sqlProdTempo.close();
-    sqlProdTempo.sql() = QStringList{sourcesql::kProdTempoPrefix + (Lista.isEmpty() ? QStringLiteral("''") : Lista) +
-                                     QStringLiteral(")")};
+    // The codes go as parameters, which the server takes in the column's
+    // own character set and type; a list in another form goes as written.
+    const std::optional<QStringList> codigos = Lista.isEmpty() ? std::nullopt : codigosDaLista(Lista);
+    QString itens = Lista.isEmpty() ? QStringLiteral("''") : Lista;
+    if (codigos) {
+        QStringList nomes;
+        for (qsizetype i = 0; i < codigos->size(); ++i)
+            nomes << QStringLiteral(":P%1").arg(i);
+        itens = nomes.join(QStringLiteral(", "));
+    }
+    sqlProdTempo.sql() = QStringList{sourcesql::kProdTempoPrefix + itens + QStringLiteral(")")};
+    if (codigos)
+        for (qsizetype i = 0; i < codigos->size(); ++i)
+            sqlProdTempo.setParam(QStringLiteral("P%1").arg(i), V::text(codigos->at(i)));
     cdsProdTempo.open();
     cdsProdTempo.setIndexFieldNames(sourcesql::listaCampos({pt.produto, pt.setor}));
 }

@@ -158,6 +158,33 @@ TEST(Statements, ClausesAppearOnlyWhenTheirListIsGiven)
     EXPECT_EQ(f.dm.cdsProdTempo.recordCount(), 0);
 }
 
+// The product-time statement's codes go as parameters: a column of NONE
+// holding the factory's Windows-1252 bytes finds them as the database does;
+// a list in another form goes as written.
+TEST(Statements, ProductCodesGoToTheServerAsParameters)
+{
+    Factory f("drop table PRODUTO_TEMPO;\ncommit;\n"
+              "create table PRODUTO_TEMPO (PRODUTO_PT varchar(8) character set NONE, SETOR_PT varchar(2), "
+              "TEMPO_PT numeric(15,4));\ncommit;\n"
+              "insert into PRODUTO_TEMPO values (x'C731', '01', 60);\n"
+              "insert into PRODUTO_TEMPO values ('O''B', '01', 30);\n"
+              "insert into PRODUTO_TEMPO values ('X', '01', 30);\n");
+    const struct {
+        QString lista;
+        int linhas;
+    } casos[] = {
+        {"'Ç1'", 1}, {"'Ç1','O''B'", 2}, {"'nada'", 0}, {"'X', 'O''B'", 2},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.lista.toStdString());
+        f.dm.AbrirCdsProdTempo(c.lista);
+        EXPECT_EQ(f.dm.cdsProdTempo.recordCount(), c.linhas);
+    }
+    f.dm.AbrirCdsProdTempo("'Ç1','O''B'");
+    EXPECT_EQ(f.dm.sqlProdTempo.sql(), QStringList({"select * from PRODUTO_TEMPO where PRODUTO_PT in (:P0, :P1)"}));
+    EXPECT_TRUE(f.dm.cdsProdTempo.findKey({fb::Value::text("Ç1"), fb::Value::text("01")}));
+}
+
 TEST(Statements, RejectedStatementKeepsTheEarlierDumpExceptForUnitLabels)
 {
     Factory f(sector("01", "Corte", 1, "01"));
