@@ -572,3 +572,36 @@ TEST(Generation, TheGroupingSectorsTimeIsFoundAsTheDatabaseFindsIt)
         }
     }
 }
+
+// A table of product times too large to read whole is read for the products
+// the period's records name (the reading day's, in a refresh): the rows are
+// those of the same month without the products no record names.
+TEST(Generation, ALargeTableOfProductTimesGivesTheSameRowsReadForThePeriodsProducts)
+{
+    const QString mes = base() + productTime("P1", "02", 30) + productTime("P2", "02", 45) +
+                        productTime("P3", "03", 20) + shift({"2026-11-04", "02", "001"}) +
+                        shift({"2026-11-05", "02", "001"}) + shift({"2026-11-05", "03", "002"}) +
+                        ticket(1, 1, "02", "2026-11-04 10:00", "10:00", 4, "001", {"P1"}) +
+                        ticket(1, 2, "02", "2026-11-05 10:05", "10:05", 2, "001", {"P2", "P1"}) +
+                        ticket(1, 3, "03", "2026-11-05 10:10", "10:10", 3, "002", {"P1"}) +
+                        label("E1", 1, 9, "03", "2026-11-05 11:00", "002", "P3") +
+                        label("E2", 1, 9, "02", "2026-11-04 11:00", "001", "P2");
+    Factory pequena(mes);
+    pequena.dm.GerarCdsEficiencia();
+    const QStringList esperadas = tableRows(pequena.dm.TabelaTempoSetor());
+    ASSERT_EQ(esperadas.size(), 3);
+
+    const QString muitos = QStringLiteral(
+        "set term ^;\nexecute block as declare p integer = 0; begin\n"
+        "  while (p < %1) do begin insert into PRODUTO_TEMPO values ('X' || :p, '02', 1); p = p + 1; end\n"
+        "end^\nset term ;^\n").arg(TabelasConsulta::kTemposInteiros + 1);
+    Factory grande(mes + muitos);
+    grande.dm.GerarCdsEficiencia();
+    EXPECT_EQ(tableRows(grande.dm.TabelaTempoSetor()), esperadas);
+    QFile consultas(grande.folder.filePath("sqlConsultas.sql"));
+    ASSERT_TRUE(consultas.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(consultas.readAll().contains("join (select distinct CX.PROD_CX as PROD from CODCXUNIT CX"));
+    grande.dm.AtualizarDiaEficiencia();
+    EXPECT_EQ(grande.dm.ExecucaoCompleta(), 0);
+    EXPECT_EQ(tableRows(grande.dm.TabelaTempoSetor()), esperadas);
+}
