@@ -9,6 +9,7 @@ void BaseDoDia::descartar()
 {
     dia_ = 0;
     impressao_.clear();
+    alcance_ = AlcanceTempos::Nenhum;
     produtos_.clear();
     linhas_.clear();
     quantas_ = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calc/AcumulacaoTempos.h"
+#include "calc/ImpressaoConsultas.h"
 
 #include <QHash>
 #include <QSet>
@@ -29,18 +30,21 @@ public:
     std::vector<LinhaTempo> juntar(std::vector<LinhaTempo> doDia,
                                    const std::function<LinhaTempo(LinhaTempo)>& comoNaTabela);
 
-    // The print of the look-ups the full run used, and the products of its
-    // earlier days (ImpressaoConsultas).
-    void guardarConsultas(QString impressao, QSet<QString> produtos)
+    // The print of the look-ups the full run used, how it covers the product
+    // times, and the products of its earlier days (ImpressaoConsultas).
+    void guardarConsultas(QString impressao, AlcanceTempos alcance, QSet<QString> produtos)
     {
         impressao_ = std::move(impressao);
+        alcance_ = alcance;
         produtos_ = std::move(produtos);
     }
     const QString& impressao() const { return impressao_; }
+    AlcanceTempos alcance() const { return alcance_; }
     const QSet<QString>& produtos() const { return produtos_; }
 
 private:
     QString impressao_;
+    AlcanceTempos alcance_ = AlcanceTempos::Nenhum;
     QSet<QString> produtos_;
     std::vector<LinhaTempo> linhas_;
     qsizetype quantas_ = 0; // how many rows of earlier days the full run made

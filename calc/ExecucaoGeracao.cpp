@@ -60,7 +60,7 @@ void TdmMarvessa::AtualizarDiaEficiencia()
     // The earlier days keep what the full run computed only while the
     // look-ups it used are as it read them: else a full run, now.
     if (FSQLConnection && FSQLConnection->connected() &&
-        impressaoConsultas(*FSQLConnection, FBase.produtos()) != FBase.impressao()) {
+        impressaoConsultas(*FSQLConnection, FBase.alcance(), FBase.produtos()) != FBase.impressao()) {
         logfmt::write(QStringLiteral("lookups-changed"),
                       {{"day", daynum::toDate(FDataLeitura).toString(Qt::ISODate)}});
         DescartarBaseDia();
@@ -113,7 +113,7 @@ void TdmMarvessa::Executar(bool completa)
         // The sectors', names' and operation times' print as the run
         // begins: one that changes while the run reads leaves no print.
         if (FDataLeitura > 0 && FSQLConnection && FSQLConnection->connected())
-            FRun->impressaoInicio = impressaoConsultas(*FSQLConnection, {});
+            FRun->impressaoInicio = impressaoConsultas(*FSQLConnection, AlcanceTempos::Nenhum);
     }
     // The sources first: those read beside the run start at once.
     PrepararConsultas(completa);
@@ -133,10 +133,11 @@ void TdmMarvessa::Executar(bool completa)
     if (completa && FDataLeitura > 0 && FDataInicial == 0 && FDataFinal == 0) {
         FBase.guardar(FTempos, FDataLeitura);
         if (FSQLConnection && FSQLConnection->connected()) {
-            QString impressao = impressaoConsultas(*FSQLConnection, *FRun->produtosAnteriores);
+            const AlcanceTempos alcance = alcanceTempos(*FSQLConnection);
+            QString impressao = impressaoConsultas(*FSQLConnection, alcance, *FRun->produtosAnteriores);
             if (!impressao.startsWith(FRun->impressaoInicio))
                 impressao.clear(); // the next refresh runs full
-            FBase.guardarConsultas(std::move(impressao), std::move(*FRun->produtosAnteriores));
+            FBase.guardarConsultas(std::move(impressao), alcance, std::move(*FRun->produtosAnteriores));
         }
     }
     if (FRegistrosAbsurdos > kAbsurdosNomeados)

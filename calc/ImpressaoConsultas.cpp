@@ -1,5 +1,7 @@
 #include "calc/ImpressaoConsultas.h"
 
+#include "calc/TabelasConsulta.h"
+
 #include "data/FbResultSet.h"
 #include "data/FbValue.h"
 #include "data/SqlQuery.h"
@@ -10,8 +12,11 @@
 
 namespace {
 
-// Products per statement: the server takes at most 1500 values in a list.
-constexpr qsizetype kProdutosPorConsulta = 500;
+// Products per statement: the server sets each row against every value of
+// the list, so short lists cost less in all.
+constexpr qsizetype kProdutosPorConsulta = 20;
+
+const QStringList kColunasTempo = {QStringLiteral("PRODUTO_PT"), QStringLiteral("SETOR_PT"), QStringLiteral("TEMPO_PT")};
 
 // One number per row, mixing its columns' hashes in their order (a null
 // mixes as its own mark), summed over the rows, with the count of rows:
@@ -29,13 +34,26 @@ QString soma(const QStringList& colunas, const QString& origem)
 
 } // namespace
 
-QString impressaoConsultas(SqlConnection& con, const QSet<QString>& produtos)
+AlcanceTempos alcanceTempos(SqlConnection& con)
+{
+    SqlQuery q(&con);
+    q.sql() = QStringList{QStringLiteral("select count(*) from (select first %1 1 as UM from PRODUTO_TEMPO)")
+                              .arg(TabelasConsulta::kTemposInteiros + 1)};
+    q.open();
+    const bool pequena = q.value(0).asInteger() <= TabelasConsulta::kTemposInteiros;
+    q.close();
+    return pequena ? AlcanceTempos::Tabela : AlcanceTempos::Produtos;
+}
+
+QString impressaoConsultas(SqlConnection& con, AlcanceTempos alcance, const QSet<QString>& produtos)
 {
     // One statement, and one more for each batch of products past the
     // first: a refresh asks this of the server every time.
-    QStringList lista(produtos.cbegin(), produtos.cend());
-    std::sort(lista.begin(), lista.end());
-    const QStringList tempo = {QStringLiteral("PRODUTO_PT"), QStringLiteral("SETOR_PT"), QStringLiteral("TEMPO_PT")};
+    QStringList lista;
+    if (alcance == AlcanceTempos::Produtos) {
+        lista = QStringList(produtos.cbegin(), produtos.cend());
+        std::sort(lista.begin(), lista.end());
+    }
     auto comProdutos = [&](qsizetype inicio, QStringList colunas, SqlQuery& q) {
         const qsizetype n = std::min(kProdutosPorConsulta, lista.size() - inicio);
         if (n <= 0)
@@ -43,7 +61,8 @@ QString impressaoConsultas(SqlConnection& con, const QSet<QString>& produtos)
         QStringList nomes;
         for (qsizetype k = 0; k < n; ++k)
             nomes << QStringLiteral(":P%1").arg(k);
-        colunas << soma(tempo, QStringLiteral("PRODUTO_TEMPO where PRODUTO_PT in (%1)").arg(nomes.join(QStringLiteral(", "))));
+        colunas << soma(kColunasTempo,
+                        QStringLiteral("PRODUTO_TEMPO where PRODUTO_PT in (%1)").arg(nomes.join(QStringLiteral(", "))));
         for (qsizetype k = 0; k < n; ++k)
             q.setParam(QStringLiteral("P%1").arg(k), fb::Value::text(lista[inicio + k]));
         return colunas;
@@ -58,7 +77,7 @@ QString impressaoConsultas(SqlConnection& con, const QSet<QString>& produtos)
         return partes.join(QLatin1Char(';'));
     };
     SqlQuery q(&con);
-    const QStringList tabelas = {
+    QStringList tabelas = {
         soma({QStringLiteral("COD_SE"), QStringLiteral("NOME_SE"), QStringLiteral("ORDEM_SE"),
               QStringLiteral("SETOR_AGRUP_SE")},
              QStringLiteral("SETOR")),
@@ -66,6 +85,8 @@ QString impressaoConsultas(SqlConnection& con, const QSet<QString>& produtos)
         soma({QStringLiteral("OPERACAO_PS"), QStringLiteral("SETOR_PS"), QStringLiteral("TEMPO_PS")},
              QStringLiteral("PRODUCAO_OPERACAO_SETOR")),
     };
+    if (alcance == AlcanceTempos::Tabela)
+        tabelas << soma(kColunasTempo, QStringLiteral("PRODUTO_TEMPO"));
     QString impressao = ler(q, comProdutos(0, tabelas, q));
     for (qsizetype i = kProdutosPorConsulta; i < lista.size(); i += kProdutosPorConsulta) {
         SqlQuery mais(&con);

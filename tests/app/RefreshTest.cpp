@@ -3,6 +3,7 @@
 #include "app/Geracao.h"
 #include "app/Report.h"
 #include "calc/PlanoGeracao.h"
+#include "calc/TabelasConsulta.h"
 #include "calc/TdmMarvessa.h"
 #include "data/Log.h"
 #include "data/SqlConnection.h"
@@ -229,10 +230,24 @@ TEST_F(Refresh, ALookUpChangedSinceTheFullRunGivesAFullRunsTables)
         expectSameAsANewFullRun(calc, true);
     }
 
-    // A product no record names may change: the refresh stays a refresh.
-    sql("update PRODUTO_TEMPO set TEMPO_PT = 41 where PRODUTO_PT = 'P2';\n");
+    // A table of product times too large to print whole: the earlier days'
+    // products are printed alone. One no record names may change and the
+    // refresh stays a refresh; one an earlier day names may not.
+    sql(QStringLiteral("set term ^;\nexecute block as declare p integer = 0; begin\n"
+                       "  while (p < %1) do begin insert into PRODUTO_TEMPO values ('X' || :p, '03', 1); p = p + 1; end\n"
+                       "end^\nset term ;^\n")
+            .arg(TabelasConsulta::kTemposInteiros));
     fakes.clock.set(fakes.clock.now().addSecs(60));
-    EXPECT_FALSE(run(calc, con, plano).completa);
+    EXPECT_TRUE(run(calc, con, plano).completa);
+    for (const auto& [mudanca, completa] : {std::pair("update PRODUTO_TEMPO set TEMPO_PT = 41 where PRODUTO_PT = 'P2';", false),
+                                           std::pair("update PRODUTO_TEMPO set TEMPO_PT = 2 where PRODUTO_PT = 'X7';", false),
+                                           std::pair("update PRODUTO_TEMPO set TEMPO_PT = 50 where PRODUTO_PT = 'P1';", true)}) {
+        SCOPED_TRACE(mudanca);
+        sql(QString::fromLatin1(mudanca) + "\n");
+        fakes.clock.set(fakes.clock.now().addSecs(60));
+        EXPECT_EQ(run(calc, con, plano).completa, completa);
+    }
+    expectSameAsANewFullRun(calc, true);
 
     // A key held twice that only an earlier day's record uses: refused, named,
     // as a full run refuses it.
