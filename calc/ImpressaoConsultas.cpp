@@ -16,7 +16,8 @@ namespace {
 // the list, so short lists cost less in all.
 constexpr qsizetype kProdutosPorConsulta = 20;
 
-const QStringList kColunasTempo = {QStringLiteral("PRODUTO_PT"), QStringLiteral("SETOR_PT"), QStringLiteral("TEMPO_PT")};
+const QStringList kColunasTempo
+    = { QStringLiteral("PRODUTO_PT"), QStringLiteral("SETOR_PT"), QStringLiteral("TEMPO_PT") };
 
 // One number per row, mixing its columns' hashes in their order (a null
 // mixes as its own mark), summed over the rows, with the count of rows:
@@ -37,8 +38,8 @@ QString soma(const QStringList& colunas, const QString& origem)
 AlcanceTempos alcanceTempos(SqlConnection& con)
 {
     SqlQuery q(&con);
-    q.sql() = QStringList{QStringLiteral("select count(*) from (select first %1 1 as UM from PRODUTO_TEMPO)")
-                              .arg(TabelasConsulta::kTemposInteiros + 1)};
+    q.sql() = QStringList { QStringLiteral("select count(*) from (select first %1 1 as UM from PRODUTO_TEMPO)")
+                                .arg(TabelasConsulta::kTemposInteiros + 1) };
     q.open();
     const bool pequena = q.value(0).asInteger() <= TabelasConsulta::kTemposInteiros;
     q.close();
@@ -62,13 +63,13 @@ QString impressaoConsultas(SqlConnection& con, AlcanceTempos alcance, const QSet
         for (qsizetype k = 0; k < n; ++k)
             nomes << QStringLiteral(":P%1").arg(k);
         colunas << soma(kColunasTempo,
-                        QStringLiteral("PRODUTO_TEMPO where PRODUTO_PT in (%1)").arg(nomes.join(QStringLiteral(", "))));
+            QStringLiteral("PRODUTO_TEMPO where PRODUTO_PT in (%1)").arg(nomes.join(QStringLiteral(", "))));
         for (qsizetype k = 0; k < n; ++k)
             q.setParam(QStringLiteral("P%1").arg(k), fb::Value::text(lista[inicio + k]));
         return colunas;
     };
     auto ler = [](SqlQuery& q, const QStringList& colunas) {
-        q.sql() = QStringList{QStringLiteral("select %1 from RDB$DATABASE").arg(colunas.join(QStringLiteral(", ")))};
+        q.sql() = QStringList { QStringLiteral("select %1 from RDB$DATABASE").arg(colunas.join(QStringLiteral(", "))) };
         q.open();
         QStringList partes;
         for (int i = 0; i + 1 < int(q.columns().size()); i += 2)
@@ -78,12 +79,12 @@ QString impressaoConsultas(SqlConnection& con, AlcanceTempos alcance, const QSet
     };
     SqlQuery q(&con);
     QStringList tabelas = {
-        soma({QStringLiteral("COD_SE"), QStringLiteral("NOME_SE"), QStringLiteral("ORDEM_SE"),
-              QStringLiteral("SETOR_AGRUP_SE")},
-             QStringLiteral("SETOR")),
-        soma({QStringLiteral("COD_TA"), QStringLiteral("DESC_TA")}, QStringLiteral("TABELA where NUM_TA = '38'")),
-        soma({QStringLiteral("OPERACAO_PS"), QStringLiteral("SETOR_PS"), QStringLiteral("TEMPO_PS")},
-             QStringLiteral("PRODUCAO_OPERACAO_SETOR")),
+        soma({ QStringLiteral("COD_SE"), QStringLiteral("NOME_SE"), QStringLiteral("ORDEM_SE"),
+                 QStringLiteral("SETOR_AGRUP_SE") },
+            QStringLiteral("SETOR")),
+        soma({ QStringLiteral("COD_TA"), QStringLiteral("DESC_TA") }, QStringLiteral("TABELA where NUM_TA = '38'")),
+        soma({ QStringLiteral("OPERACAO_PS"), QStringLiteral("SETOR_PS"), QStringLiteral("TEMPO_PS") },
+            QStringLiteral("PRODUCAO_OPERACAO_SETOR")),
     };
     if (alcance == AlcanceTempos::Tabela)
         tabelas << soma(kColunasTempo, QStringLiteral("PRODUTO_TEMPO"));
