@@ -2,6 +2,9 @@
 
 #include "data/DatabaseError.h"
 #include "data/FbApi.h"
+#include "data/FbResultSet.h"
+#include "data/FbStatement.h"
+#include "data/FbValue.h"
 
 #include <QElapsedTimer>
 
@@ -94,7 +97,7 @@ Attachment::~Attachment()
 }
 
 Attachment::Attachment(Attachment&& other) noexcept
-    : handle_(std::exchange(other.handle_, nullptr)), dialect_(other.dialect_)
+    : handle_(std::exchange(other.handle_, nullptr)), dialect_(other.dialect_), conjuntos_(std::move(other.conjuntos_))
 {
 }
 
@@ -104,6 +107,7 @@ Attachment& Attachment::operator=(Attachment&& other) noexcept
         reset();
         handle_ = std::exchange(other.handle_, nullptr);
         dialect_ = other.dialect_;
+        conjuntos_ = std::move(other.conjuntos_);
     }
     return *this;
 }
@@ -117,6 +121,31 @@ void Attachment::cancel(bool abort) noexcept
         handle_->cancelOperation(st.get(), abort ? fb_cancel_abort : fb_cancel_raise);
     } catch (...) {
     }
+}
+
+std::optional<unsigned> Attachment::conjuntoDaColuna(Transaction& tr, const QString& relacao, const QString& campo)
+{
+    const auto chave = std::pair(relacao, campo);
+    {
+        std::lock_guard lock(conjuntosMutex_);
+        const auto it = conjuntos_.constFind(chave);
+        if (it != conjuntos_.cend())
+            return it.value();
+    }
+    // Numbers only come back: no text column asks this again.
+    Statement q(*this, tr,
+                QStringLiteral("select f.RDB$CHARACTER_SET_ID from RDB$RELATION_FIELDS rf join RDB$FIELDS f on "
+                               "f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE where rf.RDB$RELATION_NAME = :RELACAO and "
+                               "rf.RDB$FIELD_NAME = :CAMPO"));
+    q.setParam(QStringLiteral("RELACAO"), Value::text(relacao));
+    q.setParam(QStringLiteral("CAMPO"), Value::text(campo));
+    std::optional<unsigned> conjunto;
+    const std::unique_ptr<ResultSet> linhas = q.openCursor();
+    if (linhas->fetch())
+        conjunto = unsigned(linhas->value(0).asInteger());
+    std::lock_guard lock(conjuntosMutex_);
+    conjuntos_.insert(chave, conjunto);
+    return conjunto;
 }
 
 void Attachment::ping()

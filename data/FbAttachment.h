@@ -1,12 +1,19 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
+
+#include <mutex>
+#include <optional>
+#include <utility>
 
 namespace Firebird {
 class IAttachment;
 }
 
 namespace fb {
+
+class Transaction;
 
 // An attached database; detached when destroyed. A plain file path attaches
 // through the embedded engine, host:path through a server. No role is sent;
@@ -33,10 +40,17 @@ public:
     void ping();
     int dialect() const { return dialect_; }
 
+    // The character set a table's (or view's) column declares, by the
+    // system tables, looked up once per attachment; none when no such
+    // column exists. tr is the transaction the lookup runs in.
+    std::optional<unsigned> conjuntoDaColuna(Transaction& tr, const QString& relacao, const QString& campo);
+
 private:
     void reset() noexcept;
     Firebird::IAttachment* handle_ = nullptr;
     int dialect_ = 3;
+    std::mutex conjuntosMutex_;
+    QHash<std::pair<QString, QString>, std::optional<unsigned>> conjuntos_;
 };
 
 } // namespace fb

@@ -12,6 +12,7 @@
 #include <ibase.h>
 
 #include <cstring>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -213,6 +214,49 @@ Statement::InputMessage Statement::buildInput()
     return msg;
 }
 
+// The output as described, but for the texts of a table's column of a
+// single-byte set this layer decodes itself (WIN1252, ISO8859_1, ASCII):
+// those are asked for in their own set, so that the server sends the bytes
+// as stored rather than converting each one to UTF-8.
+Firebird::IMessageMetadata* Statement::saidaNosConjuntosProprios(Firebird::IMessageMetadata* descrita)
+{
+    Status st;
+    const unsigned count = descrita->getCount(st.get());
+    st.check();
+    Firebird::IMetadataBuilder* builder = nullptr;
+    for (unsigned i = 0; i < count; ++i) {
+        const unsigned type = descrita->getType(st.get(), i) & ~1u;
+        const unsigned charset = descrita->getCharSet(st.get(), i) & 0xFF;
+        st.check();
+        if ((type != SQL_TEXT && type != SQL_VARYING) || charset != CsUtf8)
+            continue;
+        const QString relacao = QString::fromUtf8(descrita->getRelation(st.get(), i)).trimmed();
+        const QString campo = QString::fromUtf8(descrita->getField(st.get(), i)).trimmed();
+        st.check();
+        if (relacao.isEmpty() || campo.isEmpty())
+            continue;
+        const std::optional<unsigned> proprio = attachment_.conjuntoDaColuna(transaction_, relacao, campo);
+        if (!proprio || (*proprio != CsWin1252 && *proprio != CsIso8859_1 && *proprio != CsAscii))
+            continue;
+        if (!builder) {
+            builder = descrita->getBuilder(st.get());
+            st.check();
+        }
+        builder->setCharSet(st.get(), i, *proprio);
+        builder->setLength(st.get(), i, descrita->getLength(st.get(), i) / 4);
+        st.check();
+    }
+    if (!builder)
+        return nullptr;
+    struct BuilderRef {
+        Firebird::IMetadataBuilder* p;
+        ~BuilderRef() { p->release(); }
+    } ref{builder};
+    Firebird::IMessageMetadata* meta = builder->getMetadata(st.get());
+    st.check();
+    return meta;
+}
+
 std::unique_ptr<ResultSet> Statement::openCursor()
 {
     InputMessage in = buildInput();
@@ -220,6 +264,10 @@ std::unique_ptr<ResultSet> Statement::openCursor()
     MetadataRef out;
     out.p = handle_->getOutputMetadata(st.get());
     st.check();
+    if (Firebird::IMessageMetadata* propria = saidaNosConjuntosProprios(out.p)) {
+        out.p->release();
+        out.p = propria;
+    }
     Firebird::IResultSet* cursor = handle_->openCursor(st.get(), transaction_.handle(), in.metadata.p,
                                                        in.buffer.empty() ? nullptr : in.buffer.data(), out.p, 0);
     st.check();

@@ -10,6 +10,7 @@
 
 namespace Firebird {
 class IStatement;
+class IMessageMetadata;
 }
 
 namespace fb {
@@ -39,6 +40,8 @@ public:
 private:
     struct InputMessage;
     InputMessage buildInput();
+    // A new output description, or null when the described one serves.
+    Firebird::IMessageMetadata* saidaNosConjuntosProprios(Firebird::IMessageMetadata* descrita);
 
     Attachment& attachment_;
     Transaction& transaction_;
