@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calc/LinhasEficiencia.h"
+#include "calc/TPeriodoProducao.h"
 
 #include <QSet>
 #include <QString>
@@ -28,7 +29,7 @@ struct PaginaSetor {
 // The figures a good run leaves for the screen: the configured sectors that
 // have figures, in the rotation's order, and the codes of the sector table.
 struct Figuras {
-    static constexpr int kDiasTendencia = 31;
+    static constexpr int kDiasTendencia = TPeriodoProducao::kDias; // a figure for each day of the period
     double dia = 0; // the reading day
     std::vector<PaginaSetor> setores;
     QSet<QString> setoresExistentes; // empty when the sector table was not read

@@ -47,7 +47,7 @@ void TdmMarvessa::GerarCdsEficiencia()
     if (FDataFinal > 0)
         FPeriodoProducao->setDataFim(FDataFinal);
     if (FDataLeitura > 0) {
-        FPeriodoProducao->setDataIni(FDataLeitura - 30);
+        FPeriodoProducao->setDataIni(FDataLeitura - (TPeriodoProducao::kDias - 1));
         FPeriodoProducao->setDataFim(FDataLeitura);
     }
     Gerar(true);

@@ -6,6 +6,9 @@
 // the last whole second of the last day.
 class TPeriodoProducao {
 public:
+    // A run's period: the reading day and the 30 days before it.
+    static constexpr int kDias = 31;
+
     double DataIni() const { return FDataIni; }
     void setDataIni(double v) { FDataIni = v; }
     double DataFim() const { return FDataFim; }

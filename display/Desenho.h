@@ -18,4 +18,10 @@ inline constexpr int kAlturaTopo = 83;    // the top bar
 inline constexpr int kAlturaTitulos = 45; // the column headings' bar, and the top bar's labels
 inline constexpr int kTopoRotulos = 18;   // where the top bar's labels stand
 
+// The two figures' headings, as designed and from afar (UTF-8).
+inline constexpr const char* kTituloDiario = "Desempenho diário";
+inline constexpr const char* kTituloMensal = "Desempenho mensal";
+inline constexpr const char* kTituloDiarioDistante = "Diário";
+inline constexpr const char* kTituloMensalDistante = "Mensal";
+
 } // namespace desenho

@@ -81,9 +81,11 @@ TfrmRelatorio::TfrmRelatorio(bool simplificado, int tempoTroca, QWidget* parent,
         return label;
     };
     lblDiario = heading(QStringLiteral("lblDiario"),
-                        distante ? QStringLiteral("Diário") : QStringLiteral("Desempenho diário"), c.xDiario, c.largura);
+                        QString::fromUtf8(distante ? desenho::kTituloDiarioDistante : desenho::kTituloDiario),
+                        c.xDiario, c.largura);
     lblMensal = heading(QStringLiteral("lblMensal"),
-                        distante ? QStringLiteral("Mensal") : QStringLiteral("Desempenho mensal"), c.xMensal, c.largura);
+                        QString::fromUtf8(distante ? desenho::kTituloMensalDistante : desenho::kTituloMensal),
+                        c.xMensal, c.largura);
     const int layout = indiceLayout(simplificado, distante && tela.width() < tela.height());
     for (const ColunaLinha& col : colunasLinha())
         titulosColunas.push_back(heading(QStringLiteral("titulo_") + QString::fromLatin1(col.nome),

@@ -32,8 +32,8 @@ TfrmResumo::TfrmResumo(int tempoTroca, std::optional<double> meta, QWidget* pare
         setTextColor(l, Qt::black);
         return l;
     };
-    lblDiario_ = heading(QStringLiteral("Desempenho diário"));
-    lblMensal_ = heading(QStringLiteral("Desempenho mensal"));
+    lblDiario_ = heading(QString::fromUtf8(desenho::kTituloDiario));
+    lblMensal_ = heading(QString::fromUtf8(desenho::kTituloMensal));
     for (int i = 0; i < linhas; ++i) {
         Linha l;
         l.fundo = new QWidget(this);
