@@ -1,7 +1,5 @@
 #include "app/Check.h"
 
-#include "data/FbAttachment.h"
-
 #include "app/Configuracoes.h"
 #include "app/DescricaoErro.h"
 #include "app/EnderecoBanco.h"

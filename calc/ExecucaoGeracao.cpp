@@ -133,7 +133,12 @@ void TdmMarvessa::Executar(bool completa)
     if (completa && FDataLeitura > 0 && FDataInicial == 0 && FDataFinal == 0) {
         FBase.guardar(FTempos, FDataLeitura);
         if (FSQLConnection && FSQLConnection->connected()) {
-            const AlcanceTempos alcance = alcanceTempos(*FSQLConnection);
+            // The look-up tables read tell whether the product times were few
+            // enough to read whole; the statements sent whole ask.
+            const AlcanceTempos alcance =
+                !FRun->consultas ? alcanceTempos(*FSQLConnection)
+                : FRun->consultas->temposDoPeriodo() ? AlcanceTempos::Produtos
+                                                     : AlcanceTempos::Tabela;
             QString impressao = impressaoConsultas(*FSQLConnection, alcance, *FRun->produtosAnteriores);
             if (!impressao.startsWith(FRun->impressaoInicio))
                 impressao.clear(); // the next refresh runs full

@@ -77,10 +77,6 @@ void TabelasConsulta::ler(SqlConnection& con, const Periodo& periodo, bool doPer
     auto abrir = [&](const QString& sql, bool descrever = true) {
         q.close();
         q.sql() = QStringList{sql};
-        if (sql.contains(QLatin1String(":DATA_INI"))) {
-            q.setParam(QStringLiteral("DATA_INI"), fb::Value::timestamp(periodo.inicio));
-            q.setParam(QStringLiteral("DATA_FIM"), fb::Value::timestamp(periodo.fim));
-        }
         q.open();
         if (descrever)
             for (const fb::Column& c : q.columns())
@@ -115,6 +111,8 @@ void TabelasConsulta::ler(SqlConnection& con, const Periodo& periodo, bool doPer
         temposDoPeriodo_ = true;
     }
     // A product both sources name comes from the first: its rows once.
+    q.setParam(QStringLiteral("DATA_INI"), fb::Value::timestamp(periodo.inicio));
+    q.setParam(QStringLiteral("DATA_FIM"), fb::Value::timestamp(periodo.fim));
     QSet<QString> daProducao;
     for (int i = 0; i < 2; ++i) {
         abrir(QString::fromLatin1(kTemposDoPeriodo[i]), false);
