@@ -23,6 +23,10 @@ public:
     // Stops the run going on: the statement is cancelled, or, with
     // abortar, the connection is cut. The run then ends as failed.
     virtual void cancelar(bool abortar) = 0;
+    // Cuts the run going on and leaves it behind, for a move to another
+    // database: it ends by itself and reports nothing, and the executor is
+    // idle at once. False when it cannot (no run, or a run on this thread).
+    virtual bool deixarExecucao() { return false; }
     // Whether runs go on another thread: their length is watched and they
     // can be cancelled.
     virtual bool emOutraThread() const = 0;

@@ -1,31 +1,68 @@
 #include "app/GenerationWorker.h"
 
 #include "app/ErrorReport.h"
+#include "app/LeituraFontes.h"
+#include "app/TdmPrinc.h"
 #include "calc/TdmMarvessa.h"
 #include "data/DayNumber.h"
 #include "data/Log.h"
 #include "data/Platform.h"
-#include "app/TdmPrinc.h"
 #include "data/SqlConnection.h"
 #include "data/VigiaServidor.h"
 
 #include <QMetaObject>
 
+#include <algorithm>
+#include <atomic>
+#include <mutex>
 #include <stdexcept>
 
-GenerationWorker::GenerationWorker(SqlConnection& connection, double dataLeitura, bool porFuncionario, bool dataFixa,
+// One database's thread, connection and module. It is let go of on the
+// owner's thread only, once nothing runs on its thread: the thread then ends
+// at once.
+struct GenerationWorker::Motor {
+    Motor(unsigned numero, const ParamList& params, int minutosCompleto)
+        : numero(numero), connection(params.entries()), calc(std::make_unique<TdmMarvessa>()), plano(minutosCompleto)
+    {
+        calc->setSQLCOnnection(&connection);
+        // The source columns' types, read at each attach: a type the
+        // program cannot read right stops the run, named, and the next try
+        // reads them again.
+        connection.afterConnect = [this] {
+            const TiposFontes tipos = conferirTiposFontes(connection);
+            calc->setCodigosNumericos(tipos.setoresNumericos, tipos.funcionariosNumericos);
+        };
+        runner = new QObject;
+        runner->moveToThread(&thread);
+        QObject::connect(&thread, &QThread::finished, runner, &QObject::deleteLater);
+        thread.setObjectName(QStringLiteral("generation"));
+        thread.start();
+    }
+    ~Motor()
+    {
+        thread.quit();
+        thread.wait();
+    }
+
+    const unsigned numero; // the worker's engines, counted
+    QThread thread;
+    QObject* runner = nullptr;
+    SqlConnection connection;
+    // The run going on here, by the worker's count; 0 when none.
+    std::atomic<unsigned> execucao{0};
+    std::unique_ptr<TdmMarvessa> calc;
+    PlanoGeracao plano; // touched on the engine's thread only
+    // Asks the server whether it answers while a run goes on against one.
+    std::mutex vigiaMutex;
+    std::unique_ptr<VigiaServidor> vigia;
+};
+
+GenerationWorker::GenerationWorker(SqlConnection& modelo, double dataLeitura, bool porFuncionario, bool dataFixa,
                                    int minutosCompleto)
-    : connection_(connection), calc_(std::make_unique<TdmMarvessa>()), dataFixa_(dataLeitura), fixa_(dataFixa),
-      plano_(minutosCompleto)
+    : modelo_(modelo), dataFixa_(dataLeitura), fixa_(dataFixa), porFuncionario_(porFuncionario),
+      minutosCompleto_(minutosCompleto)
 {
-    calc_->setSQLCOnnection(&connection_);
-    calc_->setDataLeitura(dataLeitura);
-    calc_->setExpedienteProducaoPorFunc(porFuncionario);
-    runner_ = new QObject;
-    runner_->moveToThread(&thread_);
-    connect(&thread_, &QThread::finished, runner_, &QObject::deleteLater);
-    thread_.setObjectName(QStringLiteral("generation"));
-    thread_.start();
+    motor_ = novoMotor();
     cortador_ = new QObject;
     cortador_->moveToThread(&cortes_);
     connect(&cortes_, &QThread::finished, cortador_, &QObject::deleteLater);
@@ -35,16 +72,52 @@ GenerationWorker::GenerationWorker(SqlConnection& connection, double dataLeitura
 
 GenerationWorker::~GenerationWorker()
 {
-    thread_.quit();
-    thread_.wait();
     cortes_.quit();
     cortes_.wait();
+    // Tests end here; the program ends without waiting for anything.
+    motor_.reset();
+    deixados_.clear();
 }
 
-bool GenerationWorker::stop(int milliseconds)
+std::shared_ptr<GenerationWorker::Motor> GenerationWorker::novoMotor()
 {
-    thread_.quit();
-    return thread_.wait(QDeadlineTimer(milliseconds));
+    if (modelo_.beforeConnect)
+        modelo_.beforeConnect();
+    auto m = std::make_shared<Motor>(++motores_, modelo_.params(), minutosCompleto_);
+    m->calc->setDataLeitura(dataFixa_);
+    m->calc->setExpedienteProducaoPorFunc(porFuncionario_);
+    if (consultas_)
+        consultas_->configurarConsultas(*m->calc);
+    return m;
+}
+
+// The engine's connection is closed on its own thread, after whatever runs
+// there; the engine is let go of here when that is done.
+void GenerationWorker::deixar(std::shared_ptr<Motor> motor)
+{
+    deixados_.push_back(motor);
+    Motor* m = motor.get();
+    QMetaObject::invokeMethod(
+        m->runner,
+        [this, m] {
+            try {
+                m->connection.close();
+            } catch (const std::exception& e) {
+                logfmt::write(QStringLiteral("disconnect-failed"), {{"error", exceptionText(e)}});
+            }
+            QMetaObject::invokeMethod(
+                this,
+                [this, m] {
+                    std::erase_if(deixados_, [m](const std::shared_ptr<Motor>& d) { return d.get() == m; });
+                },
+                Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
+}
+
+TdmMarvessa& GenerationWorker::calc()
+{
+    return *motor_->calc;
 }
 
 double GenerationWorker::diaLeitura() const
@@ -56,16 +129,15 @@ void GenerationWorker::start()
 {
     if (running_.exchange(true))
         return;
-    ++numeroExecucao_;
+    motor_->execucao = ++numeroExecucao_;
     cancelled_ = false;
-    calc_->MarcarSemExecucao(); // idle: no run touches it now
+    motor_->calc->MarcarSemExecucao(); // idle: no run touches it now
     // The day is taken on the display thread, where the clock seam lives.
     const double dia = diaLeitura();
     const QDateTime inicio = platform::clock().now();
+    Motor* m = motor_.get();
     QMetaObject::invokeMethod(
-        runner_,
-        [this, dia, inicio] { run(dia, inicio); },
-        Qt::QueuedConnection);
+        m->runner, [this, m, dia, inicio] { run(*m, dia, inicio); }, Qt::QueuedConnection);
 }
 
 void GenerationWorker::reconfigurar(double dataLeitura, bool porFuncionario, bool dataFixa, int minutosCompleto)
@@ -74,23 +146,37 @@ void GenerationWorker::reconfigurar(double dataLeitura, bool porFuncionario, boo
         throw std::logic_error("GenerationWorker::reconfigurar while a run goes on");
     dataFixa_ = dataLeitura;
     fixa_ = dataFixa;
-    calc_->setDataLeitura(dataLeitura);
-    calc_->setExpedienteProducaoPorFunc(porFuncionario);
-    plano_ = PlanoGeracao(minutosCompleto);
+    porFuncionario_ = porFuncionario;
+    minutosCompleto_ = minutosCompleto;
+    motor_->calc->setDataLeitura(dataLeitura);
+    motor_->calc->setExpedienteProducaoPorFunc(porFuncionario);
+    // Set while no run goes on: the engine's thread reads it at the next run.
+    motor_->plano = PlanoGeracao(minutosCompleto);
 }
 
 void GenerationWorker::setConsultas(const TdmPrinc& princ)
 {
     if (running_)
         throw std::logic_error("GenerationWorker::setConsultas while a run goes on");
-    princ.configurarConsultas(*calc_);
+    consultas_ = &princ;
+    princ.configurarConsultas(*motor_->calc);
 }
 
 void GenerationWorker::reconectar()
 {
     if (running_)
         throw std::logic_error("GenerationWorker::reconectar while a run goes on");
-    reconectar_ = true;
+    deixar(std::exchange(motor_, novoMotor()));
+}
+
+bool GenerationWorker::deixarExecucao()
+{
+    if (!running_)
+        return false;
+    cancel(true);
+    running_ = false;
+    deixar(std::exchange(motor_, novoMotor()));
+    return true;
 }
 
 void GenerationWorker::cancel(bool abort)
@@ -99,60 +185,63 @@ void GenerationWorker::cancel(bool abort)
         return;
     cancelled_ = true;
     // Only the run that was asked about: one that began since is left alone.
+    // The engine is held until the client has been asked.
     QMetaObject::invokeMethod(
         cortador_,
-        [this, abort, numero = numeroExecucao_.load()] {
-            if (running_ && numeroExecucao_ == numero)
-                connection_.cancelOperation(abort);
+        [abort, motor = motor_, numero = numeroExecucao_.load()] {
+            if (motor->execucao == numero)
+                motor->connection.cancelOperation(abort);
         },
         Qt::QueuedConnection);
 }
 
 // A server is asked whether it answers, from the moment the run's connection
 // is open; a local file has no server to hang.
-void GenerationWorker::vigiar()
+void GenerationWorker::vigiar(Motor& m)
 {
-    const QString database = connection_.params().value(QStringLiteral("DataBase")).value_or(QString());
+    const QString database = m.connection.params().value(QStringLiteral("DataBase")).value_or(QString());
     if (bancoNestePC(database))
         return;
-    auto vigia = std::make_unique<VigiaServidor>(database,
-                                                 connection_.params().value(QStringLiteral("User_Name")).value_or(QString()),
-                                                 connection_.params().value(QStringLiteral("Password")).value_or(QString()),
-                                                 intervaloVigiaMs);
-    std::lock_guard lock(vigiaMutex_);
-    vigia_ = std::move(vigia);
+    auto vigia = std::make_unique<VigiaServidor>(
+        database, m.connection.params().value(QStringLiteral("User_Name")).value_or(QString()),
+        m.connection.params().value(QStringLiteral("Password")).value_or(QString()), intervaloVigiaMs);
+    std::lock_guard lock(m.vigiaMutex);
+    m.vigia = std::move(vigia);
 }
 
-void GenerationWorker::run(double dia, const QDateTime& inicio)
+void GenerationWorker::run(Motor& m, double dia, const QDateTime& inicio)
 {
-    if (reconectar_.exchange(false)) {
-        try {
-            connection_.close(); // the run attaches with the new parameters
-        } catch (const std::exception& e) {
-            logfmt::write(QStringLiteral("disconnect-failed"), {{"error", exceptionText(e)}});
-        }
-    }
     const ExecucaoGeracao e = executarGeracao(
-        *calc_, connection_, plano_, dia, inicio,
-        [this] {
+        *m.calc, m.connection, m.plano, dia, inicio,
+        [this, &m] {
             if (beforeRun)
                 beforeRun();
-            if (connection_.connected())
-                vigiar();
+            if (m.connection.connected())
+                vigiar(m);
         },
         [this] { return bool(cancelled_); },
-        [this] {
-            vigiar();
-            QMetaObject::invokeMethod(this, [this] { emit conectou(); }, Qt::QueuedConnection);
+        [this, &m] {
+            vigiar(m);
+            QMetaObject::invokeMethod(
+                this,
+                [this, numero = m.numero] {
+                    if (numero == motor_->numero)
+                        emit conectou();
+                },
+                Qt::QueuedConnection);
         });
     {
-        std::lock_guard lock(vigiaMutex_);
-        vigia_.reset();
+        std::lock_guard lock(m.vigiaMutex);
+        m.vigia.reset();
     }
-    // Delivered on the owner's thread, after this run has let go of the tables.
+    m.execucao = 0;
+    // Delivered on the owner's thread, after this run has let go of the
+    // tables; a run left behind reports nothing.
     QMetaObject::invokeMethod(
         this,
-        [this, e] {
+        [this, numero = m.numero, e] {
+            if (numero != motor_->numero)
+                return;
             ultima_ = e;
             running_ = false;
             emit concluida(e.ok, e.erro);
@@ -162,31 +251,31 @@ void GenerationWorker::run(double dia, const QDateTime& inicio)
 
 bool GenerationWorker::precisaConectar() const
 {
-    return reconectar_ || !connection_.connected();
+    return !motor_->connection.connected();
 }
 
 int GenerationWorker::tipoExecucao() const
 {
-    return calc_->ExecucaoCompleta();
+    return motor_->calc->ExecucaoCompleta();
 }
 
 std::int64_t GenerationWorker::registrosLidos() const
 {
-    return calc_->ProgressoLeitura();
+    return motor_->calc->ProgressoLeitura();
 }
 
 std::int64_t GenerationWorker::atividade() const
 {
-    return calc_->Atividade();
+    return motor_->calc->Atividade();
 }
 
 std::int64_t GenerationWorker::respostasServidor() const
 {
-    std::lock_guard lock(vigiaMutex_);
-    return vigia_ ? vigia_->respostas() : -1;
+    std::lock_guard lock(motor_->vigiaMutex);
+    return motor_->vigia ? motor_->vigia->respostas() : -1;
 }
 
 Figuras GenerationWorker::figuras(const QString& setores, const QString& funcionarios)
 {
-    return lerFiguras(*calc_, setores, funcionarios);
+    return lerFiguras(*motor_->calc, setores, funcionarios);
 }

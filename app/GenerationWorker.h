@@ -13,20 +13,25 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
+#include <vector>
 
 class SqlConnection;
-class VigiaServidor;
 class TdmMarvessa;
 class TdmPrinc;
 
-// Runs generation runs off the display thread, into a calculation module of
-// its own; the display reads the finished tables' figures when a run ends.
-// Nothing the display thread calls waits on the database: the runs, the
-// close before attaching to another database and the cancelling of a run
-// happen on threads of the worker's own. A failed run closes the
+// Runs generation runs off the display thread, on a connection and into a
+// calculation module of its own; the display reads the finished tables'
+// figures when a run ends. Nothing the display thread calls waits on the
+// database: the runs, the close of a connection left and the cancelling of a
+// run happen on threads of the worker's own. A failed run closes the
 // connection, so that the next run attaches again with the same
 // parameters. Each run writes one log line.
+//
+// The thread, the connection and the module of one database make an engine.
+// Moving to another database makes a new engine and leaves the old one
+// behind: a run still going on there (one attaching to a host that is gone)
+// ends by itself, its connection is closed on its own thread, and nobody
+// waits for either.
 class GenerationWorker : public ExecutorGeracao {
     Q_OBJECT
 public:
@@ -34,7 +39,11 @@ public:
     // current day of the clock, so that the period moves on after midnight.
     // minutosCompleto: how often a full run comes between refresh runs of
     // the reading day (0: every run is full).
-    GenerationWorker(SqlConnection& connection, double dataLeitura, bool porFuncionario, bool dataFixa = true,
+    //
+    // modelo: the connection whose parameters the runs attach with; its
+    // before-connect handler fills them in from the settings. Read when the
+    // worker is made and at each reconectar().
+    GenerationWorker(SqlConnection& modelo, double dataLeitura, bool porFuncionario, bool dataFixa = true,
                      int minutosCompleto = 30);
     ~GenerationWorker() override;
 
@@ -52,6 +61,10 @@ public:
     void cancel(bool abort);
     void cancelar(bool abortar) override { cancel(abortar); }
     bool emOutraThread() const override { return true; }
+    // Cuts the run going on (with abort) and leaves it behind on an engine
+    // of its own: it never reports, and the worker is idle at once, on a
+    // new engine that attaches with the model's parameters as they are now.
+    bool deixarExecucao() override;
     bool precisaConectar() const override;
     int tipoExecucao() const override;
     std::int64_t registrosLidos() const override;
@@ -60,7 +73,7 @@ public:
     Figuras figuras(const QString& setores, const QString& funcionarios) override;
     // The worker's module: its tables hold the last run's figures; read them
     // only while no run is going on.
-    TdmMarvessa& calc() { return *calc_; }
+    TdmMarvessa& calc();
     // The last run that ended; valid in concluida() and after.
     const ExecucaoGeracao& ultima() const override { return ultima_; }
     // New settings for the runs to come, taken while no run goes on: the
@@ -72,12 +85,12 @@ public:
     // not while a run goes on.
     void setConsultas(const TdmPrinc& princ);
     // The connection's parameters have changed (another database, user or
-    // password): the next run closes the connection on the worker's thread,
-    // within the connection's bound whatever the old server does, and
-    // attaches with the new ones. Taken while no run goes on.
+    // password): the next run attaches with the new ones, on a new engine;
+    // the old connection is closed on its own thread, whatever its server
+    // does. Taken while no run goes on.
     void reconectar();
-    // Waits for a run in progress, at most the given time; true when none is left.
-    bool stop(int milliseconds);
+    // Engines left behind whose run or close has not ended yet.
+    int deixados() const { return int(deixados_.size()); }
 
     // Called on the worker thread before each run (tests slow runs down with it).
     std::function<void()> beforeRun;
@@ -85,25 +98,28 @@ public:
     int intervaloVigiaMs = 30000;
 
 private:
-    void run(double dia, const QDateTime& inicio);
-    void vigiar();
+    struct Motor;
+    std::shared_ptr<Motor> novoMotor();
+    void deixar(std::shared_ptr<Motor> motor);
+    void run(Motor& m, double dia, const QDateTime& inicio);
+    void vigiar(Motor& m);
 
-    SqlConnection& connection_;
-    std::unique_ptr<TdmMarvessa> calc_;
+    SqlConnection& modelo_;
+    // The settings the runs take, given to each new engine's module.
     double dataFixa_;
     bool fixa_;
-    QThread thread_;
-    QObject* runner_ = nullptr;
+    bool porFuncionario_;
+    const TdmPrinc* consultas_ = nullptr;
+    int minutosCompleto_;
+    unsigned motores_ = 0;
+    std::shared_ptr<Motor> motor_;
+    // Engines left behind, until their thread has closed the connection.
+    std::vector<std::shared_ptr<Motor>> deixados_;
     // Where cancel() asks the client to stop the run.
     QThread cortes_;
     QObject* cortador_ = nullptr;
-    std::atomic<bool> reconectar_{false};
     std::atomic<unsigned> numeroExecucao_{0};
     std::atomic<bool> running_{false};
     std::atomic<bool> cancelled_{false};
-    PlanoGeracao plano_; // touched on the worker thread only
-    // Asks the server whether it answers while a run goes on against one.
-    mutable std::mutex vigiaMutex_;
-    std::unique_ptr<VigiaServidor> vigia_;
     ExecucaoGeracao ultima_;
 };

@@ -93,6 +93,20 @@ void textosSemConjunto(const QMap<QString, TipoColuna>& tipos, QStringList& avis
 
 } // namespace
 
+TiposFontes conferirTiposFontes(SqlConnection& con)
+{
+    try {
+        TiposFontes tipos = lerTiposFontes(con);
+        if (!tipos.recusas.isEmpty())
+            throw fb::DatabaseError(tipos.recusas.join(QLatin1Char('\n')).toStdString(), 0, {}, {},
+                                    CausaFalha::TipoColuna);
+        return tipos;
+    } catch (...) {
+        con.close();
+        throw;
+    }
+}
+
 QString conjuntoDoBanco(SqlConnection& con)
 {
     SqlQuery q(&con);

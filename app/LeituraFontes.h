@@ -24,6 +24,10 @@ struct TiposFontes {
     bool funcionariosNumericos = false;
 };
 TiposFontes lerTiposFontes(SqlConnection& con);
+// The types read just after an attach: a column the program cannot read
+// right fails the attach, named (CausaFalha::TipoColuna), and the
+// connection closes so that the next try reads them again.
+TiposFontes conferirTiposFontes(SqlConnection& con);
 
 // The database's default character set, by name ("NONE" when it has none).
 QString conjuntoDoBanco(SqlConnection& con);

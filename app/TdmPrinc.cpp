@@ -181,18 +181,8 @@ void TdmPrinc::prepararConexao(SqlConnection& conexao, QString TConnectionParams
 void TdmPrinc::sqlConAfterConnect()
 {
     // The source columns' types, read at each attach: a type the program
-    // cannot read right stops here, named, before any figure is made, and
-    // the connection closes so that the next try reads them again.
-    TiposFontes tipos;
-    try {
-        tipos = lerTiposFontes(sqlCon);
-        if (!tipos.recusas.isEmpty())
-            throw fb::DatabaseError(tipos.recusas.join(QLatin1Char('\n')).toStdString(), 0, {}, {},
-                                    CausaFalha::TipoColuna);
-    } catch (...) {
-        sqlCon.close();
-        throw;
-    }
+    // cannot read right stops here, named, before any figure is made.
+    const TiposFontes tipos = conferirTiposFontes(sqlCon);
     // The calculation module is created once; attaching again after a lost
     // connection keeps it and its figures.
     const bool novo = !FdmMarvessa;

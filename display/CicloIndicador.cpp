@@ -291,16 +291,21 @@ void CicloIndicador::reconfigurar(ConfigCiclo config, std::function<void()> ante
         numeroFiguras_ = numeroConfig_;
     if (antesDaGeracao && outroBanco) {
         numeroBanco_ = numeroConfig_;
-        // A run on the database being left is of no use: it is cut at once,
-        // whatever its server does, and the new database's run follows
-        // when the worker comes back.
-        if (emAndamento_ && executor_.emOutraThread() && !abortada_) {
+        // A run on the database being left is of no use: it is cut and
+        // left behind, whatever its server does (one still attaching
+        // cannot be reached), and the new database's run starts below.
+        if (emAndamento_ && executor_.emOutraThread()) {
             logfmt::write(QStringLiteral("run-cancel"),
                           {{"seconds", QString::number(desdeInicioGeracao_.elapsed() / 1000)},
                            {"reason", QStringLiteral("database-changed")}});
-            cancelada_ = abortada_ = true;
-            desdeCancelamento_.start();
-            executor_.cancelar(true);
+            if (executor_.deixarExecucao()) {
+                emAndamento_ = conectando_ = false;
+                cancelada_ = abortada_ = false;
+            } else if (!abortada_) {
+                cancelada_ = abortada_ = true;
+                desdeCancelamento_.start();
+                executor_.cancelar(true);
+            }
         }
     }
     erroConfiguracao_.reset();

@@ -1,8 +1,14 @@
 // One month, typed as different factories type it: the figures are those of
 // the month typed as the statements assume, or the program says plainly
 // which column it cannot read.
+#include "app/GenerationWorker.h"
+#include "app/Report.h"
+#include "app/TdmPrinc.h"
 #include "tests/app/MesGerado.h"
 #include "tests/common/FixtureDb.h"
+
+#include <QEventLoop>
+#include <QTimer>
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -99,6 +105,19 @@ QByteArray codigosComoNumeros(QByteArray tabelas)
     return QString::fromUtf8(tabelas).replace(codigo, QStringLiteral("\\1\\2\"")).toUtf8();
 }
 
+// Every code column of the month typed INTEGER.
+QString codigosInteiros()
+{
+    return semChavesPrimarias() + retipar("PRODUCAO_SETOR", "FUNCIONAR_PS", 7, "integer") +
+           retipar("FICHA_CORTE_ATU_SETOR", "FUNCIONARIO_FS", 4, "integer") +
+           retipar("CODCXUNIT", "FUNCIONARIO_CX", 6, "integer") +
+           retipar("PRODUCAO_EXPEDIENTE", "FUNCIONARIO_PE", 3, "integer") +
+           retipar("PRODUCAO_SETOR", "SETOR_PS", 3, "integer") + retipar("FICHA_CORTE_ATU_SETOR", "SETOR_FS", 2, "integer") +
+           retipar("CODCXUNIT", "SETOR_CX", 4, "integer") + retipar("PRODUCAO_EXPEDIENTE", "SETOR_PE", 2, "integer") +
+           retipar("SETOR", "COD_SE", 1, "integer") + retipar("SETOR", "SETOR_AGRUP_SE", 4, "integer") +
+           retipar("PRODUTO_TEMPO", "SETOR_PT", 2, "integer") +
+           retipar("PRODUCAO_OPERACAO_SETOR", "SETOR_PS", 2, "integer");
+}
 
 } // namespace
 
@@ -115,15 +134,7 @@ TEST(SchemaTypes, CodesTypedAsNumbersEverywhereGiveTheSameFiguresAndTheSameFilte
     ASSERT_EQ(paginasEsperadas.status, 0) << paginasEsperadas.err.toStdString();
 
     FixtureDb db(mes());
-    db.exec(semChavesPrimarias() + retipar("PRODUCAO_SETOR", "FUNCIONAR_PS", 7, "integer") +
-            retipar("FICHA_CORTE_ATU_SETOR", "FUNCIONARIO_FS", 4, "integer") +
-            retipar("CODCXUNIT", "FUNCIONARIO_CX", 6, "integer") +
-            retipar("PRODUCAO_EXPEDIENTE", "FUNCIONARIO_PE", 3, "integer") +
-            retipar("PRODUCAO_SETOR", "SETOR_PS", 3, "integer") + retipar("FICHA_CORTE_ATU_SETOR", "SETOR_FS", 2, "integer") +
-            retipar("CODCXUNIT", "SETOR_CX", 4, "integer") + retipar("PRODUCAO_EXPEDIENTE", "SETOR_PE", 2, "integer") +
-            retipar("SETOR", "COD_SE", 1, "integer") + retipar("SETOR", "SETOR_AGRUP_SE", 4, "integer") +
-            retipar("PRODUTO_TEMPO", "SETOR_PT", 2, "integer") +
-            retipar("PRODUCAO_OPERACAO_SETOR", "SETOR_PS", 2, "integer"));
+    db.exec(codigosInteiros());
     const Saida s = tolvaneo(db.path(), "--report");
     ASSERT_EQ(s.status, 0) << s.err.toStdString();
     EXPECT_EQ(tabelas(s), codigosComoNumeros(tabelas(esperada)));
@@ -146,6 +157,40 @@ TEST(SchemaTypes, CodesTypedAsNumbersEverywhereGiveTheSameFiguresAndTheSameFilte
     };
     EXPECT_GT(nomes(paginasEsperadas.out).size(), 1);
     EXPECT_EQ(nomes(paginas.out), nomes(paginasEsperadas.out));
+}
+
+// The running window's runs go on a connection of their own, which reads the
+// codes' types at its attach as the start does: a database whose codes are
+// numbers gives them the tables --report gives.
+TEST(SchemaTypes, TheWindowsRunsReadCodesTypedAsNumbersAsTheReportDoes)
+{
+    FixtureDb db(mes());
+    db.exec(codigosInteiros());
+    const Saida relatorio = tolvaneo(db.path(), "--report");
+    ASSERT_EQ(relatorio.status, 0) << relatorio.err.toStdString();
+    const QJsonObject esperado = QJsonDocument::fromJson(relatorio.out).object();
+
+    IniFolder folder(QStringLiteral("[Tolvaneo]\nDataBase=05/11/2026\nSetores=01,02,03\n[Paths]\nDB=%1\n")
+                         .arg(db.path())
+                         .toUtf8());
+    TdmPrinc dm;
+    dm.setGeracaoInicialAdiada(true);
+    dm.setConexaoAdiada(true);
+    dm.DataModuleCreate();
+    GenerationWorker worker(dm.sqlCon, dm.DataIndicador(), dm.PorFuncionario(), dm.DataFixa());
+    worker.setConsultas(dm);
+    QEventLoop espera;
+    QObject::connect(&worker, &GenerationWorker::concluida, &espera, &QEventLoop::quit);
+    QTimer::singleShot(120000, &espera, &QEventLoop::quit);
+    worker.start();
+    espera.exec();
+    ASSERT_FALSE(worker.running());
+    ASSERT_TRUE(worker.ultima().ok) << worker.ultima().erro.toStdString();
+    QJsonArray tempoSetor;
+    worker.calc().PercorrerTempoSetor([&](const WorkTable& t) { tempoSetor.append(rowJson(t)); });
+    EXPECT_EQ(tempoSetor, esperado["tempo_setor"].toArray());
+    EXPECT_EQ(tableJson(worker.calc().cdsSetores), esperado["setores"].toArray());
+    EXPECT_EQ(tableJson(worker.calc().cdsSetorFunc), esperado["setor_func"].toArray());
 }
 
 // The same month in databases of other character sets (its names accented)

@@ -191,28 +191,24 @@ TEST_F(RecargaEmExecucao, AReloadToAnotherDatabaseDuringARunNeverShowsTheOldData
     EXPECT_EQ(status()["motivo"].toString().toStdString(), "banco de dados novo em cálculo");
     const QJsonValue geracao = status()["ultima_geracao"];
 
+    // The run begun before the reload is left behind: the new database's
+    // run starts at once, and only its figures are new; the old run, let
+    // go, never reports.
+    EXPECT_TRUE(window->aguardandoGeracao());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return segura.execucoes() == 2; }, 10000));
     fakes.clock.set(QDateTime(QDate(2026, 12, 1), QTime(9, 5)));
     segura.soltar();
-    // The run begun before the reload ends and is thrown away; the new
-    // database's run follows, and only its figures are new.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !logLines("run-discarded").isEmpty(); }, 30000));
-    EXPECT_TRUE(window->aguardandoGeracao());
-    EXPECT_EQ(status()["ultima_geracao"], geracao);
-    EXPECT_TRUE(status()["dados_antigos"].toBool());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window->aguardandoGeracao(); }, 30000));
-    EXPECT_EQ(segura.execucoes(), 2);
     EXPECT_FALSE(status()["dados_antigos"].toBool());
-    EXPECT_EQ(status()["ultima_geracao"].toString(), "2026-12-01T09:05:00");
+    EXPECT_NE(status()["ultima_geracao"], geracao);
     window->ProximaPagina();
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->lblTItulo->text() == "Costura Nova"; }, 10000))
         << window->lblTItulo->text().toStdString();
-    EXPECT_EQ(logLines("run-discarded").size(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return worker->deixados() == 0; }, 30000));
+    EXPECT_EQ(window->lblTItulo->text(), "Costura Nova");
+    EXPECT_TRUE(logLines("run-discarded").isEmpty());
 }
 
-// The old server stops answering in the middle of a run, and the settings
-// move to another database: the run is cut at once, never waited for, and
-// the new database's figures show within seconds, not after the no-answer
-// limit.
 TEST_F(RecargaEmExecucao, AReloadToAnotherDatabaseCutsARunStuckOnTheOldServer)
 {
     captureLog();
@@ -240,6 +236,42 @@ TEST_F(RecargaEmExecucao, AReloadToAnotherDatabaseCutsARunStuckOnTheOldServer)
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->lblTItulo->text() == "Costura Nova"; }, 10000))
         << window->lblTItulo->text().toStdString();
     server.resume();
+}
+
+// The first run is still attaching to a server that takes the connection
+// and never answers, when the settings move to a local file: the attach,
+// which no cancel reaches, is left behind, and the file's figures show at
+// once instead of after the attach's time limit.
+TEST_F(Unattended, AReloadLeavesBehindAnAttachThatNeverAnswers)
+{
+    captureLog();
+    FixtureDb outro{sectorSql("03", "Costura Nova", 3, "001", 1)};
+    abrir(ini(server.url(db.path()), "TempoTroca=3600\nSetores=03"));
+    Recarga recarga(*dm, *worker, *window);
+    server.pause();
+    window->show();
+    window->iniciar();
+    ASSERT_TRUE(window->aguardandoGeracao());
+    QTest::qWait(1000); // the attach now waits on the server
+    ASSERT_TRUE(window->ciclo().conectando());
+    folder->write(ini(outro.path(), "TempoTroca=3600\nSetores=03").toUtf8());
+    QElapsedTimer relogio;
+    relogio.start();
+    recarga.recarregar();
+    EXPECT_TRUE(logLines("run-cancel").value(0).contains("reason=database-changed"))
+        << logLines("run-cancel").value(0).toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->lblTItulo->text() == "Costura Nova"; }, 15000))
+        << window->lblTItulo->text().toStdString();
+    EXPECT_LT(relogio.elapsed(), 10000);
+    EXPECT_EQ(worker->deixados(), 1); // the attach still waits, on its own thread
+    EXPECT_EQ(window->ciclo().estado(), CicloIndicador::Estado::Rotacao);
+    EXPECT_TRUE(window->ciclo().ultimoErro().isEmpty());
+    // The server back: the attach left behind ends, and reports nothing.
+    server.resume();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return worker->deixados() == 0; }, 40000));
+    EXPECT_EQ(window->lblTItulo->text(), "Costura Nova");
+    EXPECT_TRUE(window->ciclo().ultimoErro().isEmpty());
+    EXPECT_TRUE(logLines("run-discarded").isEmpty());
 }
 
 TEST_F(Unattended, AFifoForTheSettingsAndASignalFloodDoNotKeepSigtermWaiting)
@@ -286,22 +318,20 @@ TEST_F(Unattended, AReloadToAnotherDatabaseWhileTheOldServerIsStoppedNeverHoldsT
     // The log line comes just before status.json is written with the run.
     ASSERT_TRUE(QTest::qWaitFor([&] { return status()["ultima_geracao"].isString(); }, 10000));
     ASSERT_FALSE(status()["dados_antigos"].toBool());
-    const QJsonValue geracao = status()["ultima_geracao"];
     server.pause();
     folder->write(ini(outro.path(), "TempoTroca=3600\nSetores=03").toUtf8());
     ::kill(p.pid(), SIGHUP);
-    ASSERT_TRUE(p.espera("event=reload result=applied")) << p.err.toStdString();
-    // Within seconds the window has marked the old database's figures old,
-    // and status.json says so, while the old server answers nothing.
     QElapsedTimer relogio;
     relogio.start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return status()["dados_antigos"].toBool(); }, 3000)) << p.err.toStdString();
-    EXPECT_EQ(status()["motivo"].toString().toStdString(), "banco de dados novo em cálculo");
-    // The close of the old connection is cut at its bound; the new
-    // database's figures follow.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return status()["ultima_geracao"] != geracao; }, 30000)) << p.err.toStdString();
-    EXPECT_FALSE(status()["dados_antigos"].toBool());
-    EXPECT_LT(relogio.elapsed(), 20000);
+    ASSERT_TRUE(p.espera("event=reload result=applied")) << p.err.toStdString();
+    // The window marks the old database's figures old at once, while the
+    // old server answers nothing; the old connection is closed on a thread
+    // of its own, and the new database's figures follow within seconds.
+    ASSERT_TRUE(p.espera("event=stale")) << p.err.toStdString();
+    EXPECT_TRUE(p.err.contains("reason=\"banco de dados novo em cálculo\"")) << p.err.toStdString();
+    ASSERT_TRUE(p.espera("event=fresh")) << p.err.toStdString();
+    EXPECT_LT(relogio.elapsed(), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !status()["dados_antigos"].toBool(); }, 5000));
     server.resume();
     // The window answered signals all along: SIGTERM ends it at once.
     relogio.restart();
@@ -333,15 +363,16 @@ TEST_F(RecargaEmExecucao, AReloadThereAndBackWhileARunIsStuckEndsOnTheSettingsIn
     EXPECT_TRUE(recargas[1].contains("changed=DB")) << recargas[1].toStdString();
     EXPECT_TRUE(status()["dados_antigos"].toBool());
 
-    // The stuck run ends and is thrown away; a run on A follows at once.
-    fakes.clock.set(QDateTime(QDate(2026, 12, 1), QTime(9, 5)));
-    segura.soltar();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !logLines("run-discarded").isEmpty(); }, 30000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return segura.execucoes() == 2 && !window->aguardandoGeracao(); }, 5000));
+    // Each reload left the run going on behind, the one held on A and then
+    // B's: a run on A follows at once, and only its figures show.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return segura.execucoes() == 3 && !window->aguardandoGeracao(); }, 30000));
     EXPECT_FALSE(status()["dados_antigos"].toBool());
-    EXPECT_EQ(status()["ultima_geracao"].toString(), "2026-12-01T09:05:00");
     window->ProximaPagina();
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->frmRelatorio() && window->codigoAtual() == "03"; }, 10000));
     EXPECT_EQ(window->lblTItulo->text(), "Costura");
+    segura.soltar();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return worker->deixados() == 0; }, 30000));
+    EXPECT_EQ(window->lblTItulo->text(), "Costura");
+    EXPECT_TRUE(logLines("run-discarded").isEmpty());
     EXPECT_EQ(dm->ConnectionParams().Database, server.url(db.path()));
 }

@@ -69,14 +69,14 @@ protected:
         window->FormCreate();
     }
     // The indicator as the program starts it: the settings read, the window
-    // up, the worker to attach (or, with conectado, attached already). The
-    // test may set the worker and the window up further before iniciar().
-    void abrir(const QString& ini, bool conectado = false)
+    // up, the worker to attach. The test may set the worker and the window
+    // up further before iniciar().
+    void abrir(const QString& ini)
     {
         folder = std::make_unique<IniFolder>(ini.toUtf8());
         dm = std::make_unique<TdmPrinc>();
         dm->setGeracaoInicialAdiada(true);
-        dm->setConexaoAdiada(!conectado);
+        dm->setConexaoAdiada(true);
         dm->DataModuleCreate();
         worker = std::make_unique<GenerationWorker>(dm->sqlCon, dm->DataIndicador(), dm->PorFuncionario());
         window = std::make_unique<TfrmPrincipal>(*dm);

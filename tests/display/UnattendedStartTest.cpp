@@ -2,6 +2,9 @@
 // first runs, causes and settings that cannot work.
 #include "tests/display/UnattendedFixture.h"
 
+#include <atomic>
+#include <memory>
+
 using namespace unattended;
 
 TEST_F(Unattended, TheWindowSaysItIsConnectingFromItsFirstSecond)
@@ -77,12 +80,16 @@ TEST_F(Unattended, FirstRunShowsCalculandoOnlyWhileItRuns)
     dm->setGeracaoInicialAdiada(true);
     dm->DataModuleCreate();
     worker = std::make_unique<GenerationWorker>(dm->sqlCon, dm->DataIndicador(), dm->PorFuncionario());
-    worker->beforeRun = [] { QThread::msleep(300); };
+    // The run attaches first (the window's runs have a connection of their
+    // own), then reads slowly.
+    worker->calc().setProgressEvent([](int, int, const QString&, bool) { QThread::msleep(300); });
     window = std::make_unique<TfrmPrincipal>(*dm);
     window->setWorker(worker.get());
     window->resize(1280, 720);
     window->iniciar();
-    EXPECT_EQ(window->lblIndicadores->text().toStdString(), "Calculando — aguarde");
+    EXPECT_EQ(window->lblIndicadores->text().toStdString(), "Conectando ao banco de dados — aguarde");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->lblIndicadores->text() == "Calculando — aguarde"; }, 30000))
+        << window->lblIndicadores->text().toStdString();
     EXPECT_EQ(window->estadoTela(), "aguarde");
     EXPECT_TRUE(status()["ultima_geracao"].isNull());
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->frmRelatorio() != nullptr; }, 30000));
@@ -186,8 +193,13 @@ TEST_F(Unattended, AFirstRunLongerThanTheOldLimitEndsInFiguresAndSaysHowFarItIs)
 TEST_F(Unattended, AServerThatStallsIsCancelledEvenOnTheFirstRun)
 {
     captureLog();
-    abrir(iniServidor(), true);
-    worker->beforeRun = [this] { server.pause(); }; // then nothing more comes from it
+    abrir(iniServidor());
+    // Attached and reading, the server stops: nothing more comes from it.
+    auto pausado = std::make_shared<std::atomic<bool>>(false);
+    worker->calc().setProgressEvent([this, pausado](int, int, const QString&, bool) {
+        if (!pausado->exchange(true))
+            server.pause();
+    });
     worker->intervaloVigiaMs = 200;
     window->ciclo().setLimiteSemResposta(1000, 1000);
     window->iniciar();
