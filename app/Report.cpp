@@ -15,10 +15,38 @@
 #include <QJsonDocument>
 
 #include <cstdio>
+#include <variant>
+
+namespace {
+
+// A setting's value in use as the report shows it: a switch, a number, a
+// text; a day as its ISO date and time; null when there is none.
+QJsonValue valorJson(const Configuracao& c, const ValorAjuste& v)
+{
+    if (const auto* b = std::get_if<bool>(&v))
+        return *b;
+    if (const auto* i = std::get_if<int>(&v))
+        return *i;
+    if (const auto* t = std::get_if<QString>(&v))
+        return *t;
+    const auto& n = std::get<std::optional<double>>(v);
+    if (!n)
+        return QJsonValue::Null;
+    if (c.leitura == Leitura::Data)
+        return daynum::toDateTime(*n).toString(Qt::ISODate);
+    return *n;
+}
+
+} // namespace
 
 QJsonObject configurationJson(const TdmPrinc& dm)
 {
+    // Every setting by its key, with the value in use (the list holds no
+    // password, only where one is kept); then the values the program
+    // derives, under the names earlier reports gave them.
     QJsonObject c;
+    for (const Configuracao& cfg : configuracoes())
+        c[QString::fromLatin1(cfg.chave)] = valorJson(cfg, dm.Valores()[cfg.id]);
     c[QStringLiteral("DataIndicador")] = daynum::toDateTime(dm.DataIndicador()).toString(Qt::ISODate);
     c[nome(Ajuste::Simplificado)] = dm.Simplificado();
     c[nome(Ajuste::TempoTroca)] = dm.TempoTroca();

@@ -1,3 +1,4 @@
+#include "app/Configuracoes.h"
 #include "tests/app/IniFixture.h"
 #include "tests/app/RelatorioGerado.h"
 #include "tests/common/FixtureDb.h"
@@ -8,6 +9,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -35,14 +37,32 @@ ReportRun runReport(const QString& dir)
 TEST(Report, PrintsTheSettingsWithoutThePassword)
 {
     FixtureDb db;
+    QTemporaryDir segredos;
+    QFile senha(segredos.filePath("senha"));
+    ASSERT_TRUE(senha.open(QIODevice::WriteOnly));
+    senha.write("plonqubir\n");
+    senha.close();
     IniFolder folder(QStringLiteral("[Tolvaneo]\nDataBase=05/11/2026\nSimplificado=S\nTempoTroca=8\n"
-                                    "Funcionarios=and X\nAgruparFuncionario=0\nSetores=03,11\n"
-                                    "[Paths]\nDB=%1\nACESSO=/a.fdb\n[Banco]\nChave=1\n")
-                         .arg(db.path())
+                                    "Funcionarios=and X\nAgruparFuncionario=0\nSetores=03,11\nMeta=87,5\n"
+                                    "[Paths]\nDB=%1\nACESSO=/a.fdb\n[Banco]\nUsuario=SYSDBA\nSenhaArquivo=%2\n")
+                         .arg(db.path(), senha.fileName())
                          .toUtf8());
     ReportRun r = runReport(folder.path());
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     QJsonObject c = QJsonDocument::fromJson(r.out).object()["configuracao"].toObject();
+    // Every setting by its key, as in use.
+    for (const Configuracao& cfg : configuracoes())
+        EXPECT_TRUE(c.contains(QString::fromLatin1(cfg.chave))) << cfg.chave;
+    EXPECT_EQ(c["DataBase"].toString(), "2026-11-05T00:00:00");
+    EXPECT_EQ(c["Meta"].toDouble(), 87.5);
+    EXPECT_EQ(c["Resumo"].toBool(), false);
+    EXPECT_EQ(c["MinutosCompleto"].toInt(), 30);
+    EXPECT_EQ(c["AgruparFuncionario"].toBool(), false);
+    EXPECT_EQ(c["DB"].toString(), db.path());
+    EXPECT_EQ(c["Usuario"].toString(), "SYSDBA");
+    EXPECT_EQ(c["SenhaArquivo"].toString(), senha.fileName());
+    EXPECT_TRUE(c["Contato"].toString().isEmpty());
+    // And what earlier reports gave.
     EXPECT_EQ(c["DataIndicador"].toString(), "2026-11-05T00:00:00");
     EXPECT_EQ(c["Simplificado"].toBool(), true);
     EXPECT_EQ(c["TempoTroca"].toInt(), 8000);
