@@ -341,7 +341,7 @@ int verificarConfiguracoes(QTextStream& texto)
         avisos << tipos.avisos;
         // Sector codes of a number column: the settings' '01' is the sector 1.
         auto setor = [&](const QString& codigo) {
-            return tipos.setoresNumericos ? codigoPorValor(codigo) : codigo;
+            return chaveCodigo(codigo, tipos.setoresNumericos);
         };
         // A read of each source table as the configured user: a grant that
         // is missing fails here by name, not as a run's error on the screen.
@@ -403,9 +403,8 @@ int verificarConfiguracoes(QTextStream& texto)
             avisos << QStringLiteral("Nenhum setor configurado tem registros em %1: confira DataBase e Setores.")
                           .arg(daynum::toDate(dia).toString(QStringLiteral("dd/MM/yyyy")));
         // The run the screen makes, for the pages it would turn.
+        dm.configurarCalculo(calc);
         calc.setDataLeitura(dia);
-        calc.setExpedienteProducaoPorFunc(dm.PorFuncionario());
-        dm.configurarConsultas(calc);
         calc.GerarCdsEficiencia();
         out << descreverForma(calc);
         const Figuras figuras = lerFiguras(calc, dm.Setores(), dm.Funcionarios());

@@ -15,7 +15,7 @@ Figuras lerFiguras(TdmMarvessa& calc, const QString& setores, const QString& fun
     if (calc.cdsSetorAg.active()) {
         const WorkField& cod = calc.cdsSetorAg.fieldByName(QString::fromLatin1(sourcesql::kSetor.codigo));
         for (calc.cdsSetorAg.first(); !calc.cdsSetorAg.eof(); calc.cdsSetorAg.next())
-            f.setoresExistentes.insert(f.setoresPorValor ? codigoPorValor(cod.asString()) : cod.asString());
+            f.setoresExistentes.insert(chaveCodigo(cod.asString(), f.setoresPorValor));
     }
 
     // The configured sectors, by the sector list of the settings; each
@@ -64,5 +64,5 @@ Figuras lerFiguras(TdmMarvessa& calc, const QString& setores, const QString& fun
 bool Figuras::setorExiste(const QString& codigo) const
 {
     return setoresExistentes.isEmpty() ||
-           setoresExistentes.contains(setoresPorValor ? codigoPorValor(codigo) : codigo);
+           setoresExistentes.contains(chaveCodigo(codigo, setoresPorValor));
 }

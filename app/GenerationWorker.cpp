@@ -57,10 +57,7 @@ struct GenerationWorker::Motor {
     std::unique_ptr<VigiaServidor> vigia;
 };
 
-GenerationWorker::GenerationWorker(SqlConnection& modelo, double dataLeitura, bool porFuncionario, bool dataFixa,
-                                   int minutosCompleto)
-    : modelo_(modelo), dataFixa_(dataLeitura), fixa_(dataFixa), porFuncionario_(porFuncionario),
-      minutosCompleto_(minutosCompleto)
+GenerationWorker::GenerationWorker(TdmPrinc& ajustes) : ajustes_(ajustes)
 {
     motor_ = novoMotor();
     cortador_ = new QObject;
@@ -81,13 +78,13 @@ GenerationWorker::~GenerationWorker()
 
 std::shared_ptr<GenerationWorker::Motor> GenerationWorker::novoMotor()
 {
-    if (modelo_.beforeConnect)
-        modelo_.beforeConnect();
-    auto m = std::make_shared<Motor>(++motores_, modelo_.params(), minutosCompleto_);
-    m->calc->setDataLeitura(dataFixa_);
-    m->calc->setExpedienteProducaoPorFunc(porFuncionario_);
-    if (consultas_)
-        consultas_->configurarConsultas(*m->calc);
+    SqlConnection& modelo = ajustes_.sqlCon;
+    if (modelo.beforeConnect)
+        modelo.beforeConnect();
+    auto m = std::make_shared<Motor>(++motores_, modelo.params(), ajustes_.MinutosCompleto());
+    ajustes_.configurarCalculo(*m->calc);
+    dataFixa_ = ajustes_.DataIndicador();
+    fixa_ = ajustes_.DataFixa();
     return m;
 }
 
@@ -140,26 +137,15 @@ void GenerationWorker::start()
         m->runner, [this, m, dia, inicio] { run(*m, dia, inicio); }, Qt::QueuedConnection);
 }
 
-void GenerationWorker::reconfigurar(double dataLeitura, bool porFuncionario, bool dataFixa, int minutosCompleto)
+void GenerationWorker::reconfigurar()
 {
     if (running_)
         throw std::logic_error("GenerationWorker::reconfigurar while a run goes on");
-    dataFixa_ = dataLeitura;
-    fixa_ = dataFixa;
-    porFuncionario_ = porFuncionario;
-    minutosCompleto_ = minutosCompleto;
-    motor_->calc->setDataLeitura(dataLeitura);
-    motor_->calc->setExpedienteProducaoPorFunc(porFuncionario);
+    dataFixa_ = ajustes_.DataIndicador();
+    fixa_ = ajustes_.DataFixa();
+    ajustes_.configurarCalculo(*motor_->calc);
     // Set while no run goes on: the engine's thread reads it at the next run.
-    motor_->plano = PlanoGeracao(minutosCompleto);
-}
-
-void GenerationWorker::setConsultas(const TdmPrinc& princ)
-{
-    if (running_)
-        throw std::logic_error("GenerationWorker::setConsultas while a run goes on");
-    consultas_ = &princ;
-    princ.configurarConsultas(*motor_->calc);
+    motor_->plano = PlanoGeracao(ajustes_.MinutosCompleto());
 }
 
 void GenerationWorker::reconectar()

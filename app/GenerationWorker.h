@@ -35,16 +35,15 @@ class TdmPrinc;
 class GenerationWorker : public ExecutorGeracao {
     Q_OBJECT
 public:
-    // With a fixed day every run reads it; otherwise each run reads the
-    // current day of the clock, so that the period moves on after midnight.
-    // minutosCompleto: how often a full run comes between refresh runs of
-    // the reading day (0: every run is full).
-    //
-    // modelo: the connection whose parameters the runs attach with; its
-    // before-connect handler fills them in from the settings. Read when the
+    // The runs take the settings of ajustes, read when the worker is made
+    // and at each reconfigurar(): the reading day (with a fixed day every
+    // run reads it; otherwise each run reads the current day of the clock,
+    // so that the period moves on after midnight), how shift time is
+    // booked, how the statements are sent, and the minutes between full
+    // runs. They attach with the parameters of its main connection, which
+    // its before-connect handler fills in from the settings; read when the
     // worker is made and at each reconectar().
-    GenerationWorker(SqlConnection& modelo, double dataLeitura, bool porFuncionario, bool dataFixa = true,
-                     int minutosCompleto = 30);
+    explicit GenerationWorker(TdmPrinc& ajustes);
     ~GenerationWorker() override;
 
     // Starts a run unless one is going on; concluida() follows on the thread
@@ -79,11 +78,7 @@ public:
     // New settings for the runs to come, taken while no run goes on: the
     // next run is full, since the rows kept from the last one were read with
     // the old settings.
-    void reconfigurar(double dataLeitura, bool porFuncionario, bool dataFixa, int minutosCompleto);
-    // How the runs send their statements, as the settings say (the unit
-    // labels beside the other sources or not, whole or joined in memory);
-    // not while a run goes on.
-    void setConsultas(const TdmPrinc& princ);
+    void reconfigurar();
     // The connection's parameters have changed (another database, user or
     // password): the next run attaches with the new ones, on a new engine;
     // the old connection is closed on its own thread, whatever its server
@@ -104,13 +99,10 @@ private:
     void run(Motor& m, double dia, const QDateTime& inicio);
     void vigiar(Motor& m);
 
-    SqlConnection& modelo_;
-    // The settings the runs take, given to each new engine's module.
-    double dataFixa_;
-    bool fixa_;
-    bool porFuncionario_;
-    const TdmPrinc* consultas_ = nullptr;
-    int minutosCompleto_;
+    TdmPrinc& ajustes_;
+    // The reading day of the settings in force, and whether every run reads it.
+    double dataFixa_ = 0;
+    bool fixa_ = true;
     unsigned motores_ = 0;
     std::shared_ptr<Motor> motor_;
     // Engines left behind, until their thread has closed the connection.

@@ -194,9 +194,7 @@ void TdmPrinc::sqlConAfterConnect()
     if (!novo)
         return;
     dmMarvessa->setSQLCOnnection(&sqlCon);
-    dmMarvessa->setDataLeitura(FDataIndicador);
-    dmMarvessa->setExpedienteProducaoPorFunc(PorFuncionario());
-    configurarConsultas(*dmMarvessa);
+    configurarCalculo(*dmMarvessa);
     if (!FGeracaoInicialAdiada)
         dmMarvessa->GerarCdsEficiencia();
 }

@@ -115,9 +115,12 @@ public:
     bool PorFuncionario() const { return valor<bool>(Ajuste::AgruparFuncionario); }
     bool ConsultasParalelas() const { return valor<bool>(Ajuste::ConsultasParalelas); }
     bool ConsultasOriginais() const { return valor<bool>(Ajuste::ConsultasOriginais); }
-    // How the calculation sends its statements, as these settings say.
-    void configurarConsultas(TdmMarvessa& calc) const
+    // The one way the settings reach a calculation module: the reading
+    // day, how shift time is booked, and how the statements are sent.
+    void configurarCalculo(TdmMarvessa& calc) const
     {
+        calc.setDataLeitura(FDataIndicador);
+        calc.setExpedienteProducaoPorFunc(PorFuncionario());
         calc.setConsultasParalelas(ConsultasParalelas());
         calc.setConsultasOriginais(ConsultasOriginais());
     }

@@ -25,3 +25,9 @@ std::optional<qint64> codigoInteiro(const QString& codigo);
 // compares it: "008", " 8" and "8" all give "8"; a text that is no whole
 // number is kept as it is.
 QString codigoPorValor(const QString& codigo);
+// The one rule for setting codes side by side: a code of a whole-number
+// column (porValor) by its value, any other as written.
+inline QString chaveCodigo(const QString& codigo, bool porValor)
+{
+    return porValor ? codigoPorValor(codigo) : codigo;
+}

@@ -169,9 +169,7 @@ int runIndicator(QApplication& app)
         return 1;
     quitOnTerminate(app);
     logStart(*dm);
-    GenerationWorker worker(dm->sqlCon, dm->DataIndicador(), dm->PorFuncionario(), dm->DataFixa(),
-                            dm->MinutosCompleto());
-    worker.setConsultas(*dm);
+    GenerationWorker worker(*dm);
     TfrmPrincipal window(*dm);
     window.setWorker(&worker);
     SystemdNotify notify;

@@ -104,9 +104,7 @@ void Recarga::recarregar()
             princ_.assumirGeracao(*lido);
             if (std::exchange(reconectar_, false))
                 worker_.reconectar(); // the next run attaches with the new parameters
-            worker_.reconfigurar(princ_.DataIndicador(), princ_.PorFuncionario(), princ_.DataFixa(),
-                                 princ_.MinutosCompleto());
-            worker_.setConsultas(princ_);
+            worker_.reconfigurar();
         };
     }
     janela_.aplicarConfiguracoes(m.exibicao, std::move(antesDaGeracao), m.geracao && m.conexao);

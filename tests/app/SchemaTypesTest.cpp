@@ -177,8 +177,7 @@ TEST(SchemaTypes, TheWindowsRunsReadCodesTypedAsNumbersAsTheReportDoes)
     dm.setGeracaoInicialAdiada(true);
     dm.setConexaoAdiada(true);
     dm.DataModuleCreate();
-    GenerationWorker worker(dm.sqlCon, dm.DataIndicador(), dm.PorFuncionario(), dm.DataFixa());
-    worker.setConsultas(dm);
+    GenerationWorker worker(dm);
     QEventLoop espera;
     QObject::connect(&worker, &GenerationWorker::concluida, &espera, &QEventLoop::quit);
     QTimer::singleShot(120000, &espera, &QEventLoop::quit);

@@ -61,8 +61,7 @@ protected:
         bool ok = false;
         dm = CreateDmPrinc(&ok);
         ASSERT_TRUE(ok) << (fakes.boxes.shown.empty() ? "" : fakes.boxes.shown[0].text.toStdString());
-        worker = std::make_unique<GenerationWorker>(dm->sqlCon, dmMarvessa->DataLeitura(),
-                                                    dmMarvessa->ExpedienteProducaoPorFunc(), dm->DataFixa());
+        worker = std::make_unique<GenerationWorker>(*dm);
         window = std::make_unique<TfrmPrincipal>(*dm, *dmMarvessa);
         window->setWorker(worker.get());
         window->resize(1280, 720);
@@ -78,7 +77,7 @@ protected:
         dm->setGeracaoInicialAdiada(true);
         dm->setConexaoAdiada(true);
         dm->DataModuleCreate();
-        worker = std::make_unique<GenerationWorker>(dm->sqlCon, dm->DataIndicador(), dm->PorFuncionario());
+        worker = std::make_unique<GenerationWorker>(*dm);
         window = std::make_unique<TfrmPrincipal>(*dm);
         window->setWorker(worker.get());
         window->resize(1280, 720);

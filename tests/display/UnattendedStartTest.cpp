@@ -41,7 +41,7 @@ TEST_F(Unattended, RefusedAttachAtStartIsTriedAgainUntilTheServerIsUp)
         causa = e.causa();
     }
     ASSERT_FALSE(erro.isEmpty());
-    worker = std::make_unique<GenerationWorker>(dm->sqlCon, dm->DataIndicador(), dm->PorFuncionario());
+    worker = std::make_unique<GenerationWorker>(*dm);
     window = std::make_unique<TfrmPrincipal>(*dm);
     window->setWorker(worker.get());
     window->setIntervaloConexao(200);
@@ -79,7 +79,7 @@ TEST_F(Unattended, FirstRunShowsCalculandoOnlyWhileItRuns)
     dm = std::make_unique<TdmPrinc>();
     dm->setGeracaoInicialAdiada(true);
     dm->DataModuleCreate();
-    worker = std::make_unique<GenerationWorker>(dm->sqlCon, dm->DataIndicador(), dm->PorFuncionario());
+    worker = std::make_unique<GenerationWorker>(*dm);
     // The run attaches first (the window's runs have a connection of their
     // own), then reads slowly.
     worker->calc().setProgressEvent([](int, int, const QString&, bool) { QThread::msleep(300); });

@@ -154,7 +154,7 @@ TEST_F(Unattended, PagesThatNeverTurnStillGetNewFigures)
     bool ok = false;
     dm = CreateDmPrinc(&ok);
     ASSERT_TRUE(ok);
-    worker = std::make_unique<GenerationWorker>(dm->sqlCon, dmMarvessa->DataLeitura(), true, true);
+    worker = std::make_unique<GenerationWorker>(*dm);
     window = std::make_unique<TfrmPrincipal>(*dm, *dmMarvessa);
     window->setWorker(worker.get());
     window->ciclo().setIntervaloRecalculo(200);

@@ -221,7 +221,7 @@ TEST_F(Wall, StateTextsForAStoppedServerAMissingFileAndARefusedPassword)
             causa = e.causa();
         }
         ASSERT_FALSE(erro.isEmpty());
-        GenerationWorker worker(dm.sqlCon, dm.DataIndicador(), dm.PorFuncionario());
+        GenerationWorker worker(dm);
         TfrmPrincipal window(dm);
         window.setWorker(&worker);
         window.resize(1920, 1080);
@@ -253,7 +253,7 @@ TEST_F(Wall, ASectorCodeHeldTwiceIsNamedOnTheScreenThatCallsAPerson)
     dm.setGeracaoInicialAdiada(true);
     dm.setConexaoAdiada(true);
     dm.DataModuleCreate();
-    GenerationWorker worker(dm.sqlCon, dm.DataIndicador(), dm.PorFuncionario());
+    GenerationWorker worker(dm);
     TfrmPrincipal window(dm);
     window.setWorker(&worker);
     window.resize(1920, 1080);
@@ -277,7 +277,7 @@ TEST_F(Wall, StaleFiguresShowABannerAcrossThePage)
     bool ok = false;
     auto dm = CreateDmPrinc(&ok);
     ASSERT_TRUE(ok);
-    GenerationWorker worker(dm->sqlCon, dmMarvessa->DataLeitura(), true);
+    GenerationWorker worker(*dm);
     TfrmPrincipal window(*dm, *dmMarvessa);
     window.setWorker(&worker);
     window.resize(1920, 1080);
@@ -334,7 +334,7 @@ TEST_F(Wall, TheStaleBannerKeepsWhoToCallWholeAndSaysSinceWhichDay)
         bool ok = false;
         auto dm = CreateDmPrinc(&ok);
         ASSERT_TRUE(ok);
-        GenerationWorker worker(dm->sqlCon, dmMarvessa->DataLeitura(), true);
+        GenerationWorker worker(*dm);
         TfrmPrincipal window(*dm, *dmMarvessa);
         window.setWorker(&worker);
         window.resize(size);
