@@ -407,7 +407,7 @@ int verificarConfiguracoes(QTextStream& texto)
         calc.setDataLeitura(dia);
         calc.GerarCdsEficiencia();
         out << descreverForma(calc);
-        const Figuras figuras = lerFiguras(calc, dm.Setores(), dm.Funcionarios());
+        const Figuras figuras = lerFiguras(calc, dm.Valores());
         if (const QString r = descreverRotacao(figuras, dm, avisos); !r.isEmpty())
             out << "\n" << r << "\n";
     } catch (const std::exception& e) {

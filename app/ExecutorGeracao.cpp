@@ -21,9 +21,9 @@ void ExecutorLocal::iniciar()
     emit concluida(ultima_.ok, ultima_.erro);
 }
 
-Figuras ExecutorLocal::figuras(const QString& setores, const QString& funcionarios)
+Figuras ExecutorLocal::figuras(const ValoresAjuste& ajustes)
 {
     if (!calc_)
         return {};
-    return lerFiguras(*calc_, setores, funcionarios);
+    return lerFiguras(*calc_, ajustes);
 }

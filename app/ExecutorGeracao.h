@@ -9,6 +9,7 @@
 #include <cstdint>
 
 class TdmMarvessa;
+class ValoresAjuste;
 
 // What the indicator's cycle asks of whatever computes its figures: start a
 // run, watch it, stop it, and read the figures of the last good one.
@@ -49,7 +50,7 @@ public:
     virtual const ExecucaoGeracao& ultima() const = 0;
     // The figures of the last good run as the pages show them; only while
     // no run goes on.
-    virtual Figuras figuras(const QString& setores, const QString& funcionarios) = 0;
+    virtual Figuras figuras(const ValoresAjuste& ajustes) = 0;
 
 signals:
     void concluida(bool ok, const QString& erro);
@@ -73,7 +74,7 @@ public:
     std::int64_t registrosLidos() const override { return 0; }
     std::int64_t atividade() const override { return 0; }
     const ExecucaoGeracao& ultima() const override { return ultima_; }
-    Figuras figuras(const QString& setores, const QString& funcionarios) override;
+    Figuras figuras(const ValoresAjuste& ajustes) override;
 
 private:
     TdmMarvessa* calc_;

@@ -1,5 +1,6 @@
 #include "app/Figuras.h"
 
+#include "app/Configuracoes.h"
 #include "app/FiltroFuncionarios.h"
 #include "calc/SourceStatements.h"
 #include "calc/TdmMarvessa.h"
@@ -7,8 +8,10 @@
 #include "data/FilterExpression.h"
 #include "data/TextLists.h"
 
-Figuras lerFiguras(TdmMarvessa& calc, const QString& setores, const QString& funcionarios)
+Figuras lerFiguras(TdmMarvessa& calc, const ValoresAjuste& ajustes)
 {
+    const QString& setores = ajustes.valor<QString>(Ajuste::Setores);
+    const QString& funcionarios = ajustes.valor<QString>(Ajuste::Funcionarios);
     Figuras f;
     f.dia = calc.DataLeitura();
     f.setoresPorValor = calc.SetoresNumericos();

@@ -11,6 +11,7 @@
 #include <vector>
 
 class TdmMarvessa;
+class ValoresAjuste;
 
 // What one sector page shows: the sector, its figures and its employees in
 // the order of the run's table (the page ranks them).
@@ -40,7 +41,7 @@ struct Figuras {
     bool setorExiste(const QString& codigo) const;
 };
 
-// Reads the efficiency tables of a finished run into pages. setores is the
-// quoted sector list of the settings, funcionarios the employee filter's
-// continuation. The tables are left unfiltered.
-Figuras lerFiguras(TdmMarvessa& calc, const QString& setores, const QString& funcionarios);
+// Reads the efficiency tables of a finished run into pages, as the settings
+// in force select them (the sector list, the employee filter). The tables
+// are left unfiltered.
+Figuras lerFiguras(TdmMarvessa& calc, const ValoresAjuste& ajustes);

@@ -261,7 +261,7 @@ std::int64_t GenerationWorker::respostasServidor() const
     return motor_->vigia ? motor_->vigia->respostas() : -1;
 }
 
-Figuras GenerationWorker::figuras(const QString& setores, const QString& funcionarios)
+Figuras GenerationWorker::figuras(const ValoresAjuste& ajustes)
 {
-    return lerFiguras(*motor_->calc, setores, funcionarios);
+    return lerFiguras(*motor_->calc, ajustes);
 }

@@ -69,7 +69,7 @@ public:
     std::int64_t registrosLidos() const override;
     std::int64_t atividade() const override;
     std::int64_t respostasServidor() const override;
-    Figuras figuras(const QString& setores, const QString& funcionarios) override;
+    Figuras figuras(const ValoresAjuste& ajustes) override;
     // The worker's module: its tables hold the last run's figures; read them
     // only while no run is going on.
     TdmMarvessa& calc();

@@ -38,7 +38,7 @@ CicloIndicador::CicloIndicador(TelaCiclo& tela, ExecutorGeracao& executor, Statu
       relogio_(new QTimer(this))
 {
     rotacao_.setResumo(config_.setoresPorResumo);
-    rotacao_.setTempoTroca(config_.tempoTroca);
+    rotacao_.setTempoTroca(config_.tempoTroca());
     rotacao_.setFuncionariosPorPagina(config_.funcionariosPorPagina);
     relogio_->setInterval(1000);
     connect(relogio_, &QTimer::timeout, this, [this] {
@@ -116,7 +116,7 @@ void CicloIndicador::iniciarComDados(ExecutorGeracao& fonte)
     ultimaGeracao_ = platform::clock().now();
     status_.setGeracao(ultimaGeracao_, std::nullopt);
     if (erroConfiguracao().isEmpty())
-        aceitarNovosDados(fonte.figuras(config_.setores, config_.funcionarios));
+        aceitarNovosDados(fonte.figuras(config_.ajustes));
     aceitar();
 }
 
@@ -229,7 +229,7 @@ void CicloIndicador::concluir(bool ok, const QString& erro)
     status_.limparErro();
     try {
         if (erroConfiguracao().isEmpty())
-            aceitarNovosDados(executor_.figuras(config_.setores, config_.funcionarios));
+            aceitarNovosDados(executor_.figuras(config_.ajustes));
     } catch (const std::exception& e) {
         falhou(exceptionText(e), causaDe(e));
         return;
@@ -310,7 +310,7 @@ void CicloIndicador::reconfigurar(ConfigCiclo config, std::function<void()> ante
     }
     erroConfiguracao_.reset();
     rotacao_.setResumo(config_.setoresPorResumo);
-    rotacao_.setTempoTroca(config_.tempoTroca);
+    rotacao_.setTempoTroca(config_.tempoTroca());
     rotacao_.setFuncionariosPorPagina(config_.funcionariosPorPagina);
     // A later reload that changes the figures replaces what an earlier one
     // left for the executor (it carries the whole of the settings in force);

@@ -12,7 +12,7 @@
 
 bool ConfigCiclo::trocaParada() const
 {
-    return tempoTroca <= 0 || tempoTroca == std::numeric_limits<std::int32_t>::max();
+    return tempoTroca() <= 0 || tempoTroca() == std::numeric_limits<std::int32_t>::max();
 }
 
 QString ConfigCiclo::erroInicial() const
@@ -20,18 +20,18 @@ QString ConfigCiclo::erroInicial() const
     // Settings that cannot work are found before anything runs: no
     // database, an empty sector list, or an employee filter continuation
     // that does not compile.
-    if (banco.isEmpty())
+    if (banco().isEmpty())
         return QString::fromUtf8(kSemBanco);
-    if (const QString erro = lerEnderecoBanco(banco).erro; !erro.isEmpty())
+    if (const QString erro = lerEnderecoBanco(banco()).erro; !erro.isEmpty())
         return erro;
-    if (setores.isEmpty())
+    if (setores().isEmpty())
         return QStringLiteral("Nenhum setor configurado em \"Setores\".");
-    return erroFiltroFuncionarios(funcionarios);
+    return erroFiltroFuncionarios(funcionarios());
 }
 
 QString ConfigCiclo::motivoSemIndicadores(const Figuras& f) const
 {
-    const QStringList lista = splitCommaText(QString(setores).remove(QLatin1Char('\'')));
+    const QStringList lista = splitCommaText(QString(setores()).remove(QLatin1Char('\'')));
     QStringList ausentes;
     for (const QString& s : lista)
         if (!f.setorExiste(s))

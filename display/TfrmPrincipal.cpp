@@ -158,8 +158,7 @@ void TfrmPrincipal::novoCiclo(ExecutorGeracao& executor)
 
 ConfigCiclo TfrmPrincipal::configCiclo(const TdmPrinc& princ)
 {
-    return {princ.ConnectionParams().Database, princ.Setores(), princ.Funcionarios(), princ.TempoTroca(),
-            princ.Resumo() ? TfrmResumo::linhas : 0,
+    return {princ.Valores(), princ.Resumo() ? TfrmResumo::linhas : 0,
             rotacao::funcionariosPorPagina(princ.Simplificado(), princ.Tendencia())};
 }
 

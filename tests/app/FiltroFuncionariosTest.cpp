@@ -1,5 +1,6 @@
 // The employee filter setting as the sector pages compile it, and what the
 // technician is told when it does not compile.
+#include "app/Configuracoes.h"
 #include "app/FiltroFuncionarios.h"
 
 #include "app/Figuras.h"
@@ -111,6 +112,9 @@ TEST(FiltroFuncionarios, ThePagesTakeTheRunsRowsThroughTheSectorListAndTheFilter
     };
     for (const Case& c : cases) {
         dm.setCodigosNumericos(c.porValor, c.porValor);
-        EXPECT_EQ(paginas(lerFiguras(dm, c.setores, c.funcionarios)), c.esperado) << c.setores << c.funcionarios;
+        ValoresAjuste ajustes;
+        ajustes.definir(Ajuste::Setores, QString::fromUtf8(c.setores));
+        ajustes.definir(Ajuste::Funcionarios, QString::fromUtf8(c.funcionarios));
+        EXPECT_EQ(paginas(lerFiguras(dm, ajustes)), c.esperado) << c.setores << c.funcionarios;
     }
 }

@@ -66,7 +66,7 @@ public:
     std::int64_t atividade() const override { return atividadeAtual; }
     std::int64_t respostasServidor() const override { return respostas; }
     const ExecucaoGeracao& ultima() const override { return ultima_; }
-    Figuras figuras(const QString&, const QString&) override
+    Figuras figuras(const ValoresAjuste&) override
     {
         ++leituras;
         return proximas;
@@ -113,6 +113,22 @@ PaginaSetor setor(const QString& codigo, double diario = 80)
     return p;
 }
 
+// The cycle's settings: a database, the quoted sector list, the employee
+// filter's continuation and the page time (ms); the rest as a file without
+// them gives them.
+ConfigCiclo config(const QString& banco, const QString& setores, const QString& funcionarios, int tempoTroca,
+                   int setoresPorResumo = 0, int funcionariosPorPagina = 0)
+{
+    ConfigCiclo c;
+    c.ajustes.definir(Ajuste::DB, banco);
+    c.ajustes.definir(Ajuste::Setores, setores);
+    c.ajustes.definir(Ajuste::Funcionarios, funcionarios);
+    c.ajustes.definir(Ajuste::TempoTroca, tempoTroca);
+    c.setoresPorResumo = setoresPorResumo;
+    c.funcionariosPorPagina = funcionariosPorPagina;
+    return c;
+}
+
 Figuras figuras(std::initializer_list<const char*> codigos, QSet<QString> existentes = {})
 {
     Figuras f;
@@ -138,9 +154,9 @@ protected:
         platform::setClock(nullptr);
         platform::setAppFolder({});
     }
-    void criar(ConfigCiclo config = {QStringLiteral("/dados/fabrica.fdb"), QStringLiteral("'01','02','03'"), {}, 8})
+    void criar(ConfigCiclo c = config(QStringLiteral("/dados/fabrica.fdb"), QStringLiteral("'01','02','03'"), {}, 8))
     {
-        ciclo = std::make_unique<CicloIndicador>(tela, executor, status, config);
+        ciclo = std::make_unique<CicloIndicador>(tela, executor, status, c);
     }
     // The cycle's timer, ticking every second over the given time.
     void passar(qint64 ms, bool progresso = false)
@@ -201,11 +217,11 @@ TEST_F(Ciclo, PagesFollowTheFiguresAndTheCycleEndStartsTheNextRun)
 TEST_F(Ciclo, SettingsThatCannotWorkStopEverythingAndNoFiguresAreRead)
 {
     const ConfigCiclo casos[] = {
-        {{}, QStringLiteral("'01'"), {}, 8},
-        {QStringLiteral("f.fdb"), {}, {}, 8},
-        {QStringLiteral("f.fdb"), QStringLiteral("'01'"), QStringLiteral("and (FUNCIONARIO #"), 8},
+        config({}, QStringLiteral("'01'"), {}, 8),
+        config(QStringLiteral("f.fdb"), {}, {}, 8),
+        config(QStringLiteral("f.fdb"), QStringLiteral("'01'"), QStringLiteral("and (FUNCIONARIO #"), 8),
         // A Windows path with no server: the form to write is on the screen.
-        {QStringLiteral("C:\\Dados\\F.FDB"), QStringLiteral("'01'"), {}, 8},
+        config(QStringLiteral("C:\\Dados\\F.FDB"), QStringLiteral("'01'"), {}, 8),
     };
     for (const ConfigCiclo& c : casos) {
         criar(c);
@@ -354,7 +370,7 @@ TEST_F(Ciclo, RunsAreCutWhenTheServerStopsAnsweringNotWhenTheyAreSlow)
 
 TEST_F(Ciclo, PagesThatNeverTurnAreComputedAgainAndShowTheFirstSector)
 {
-    criar({QStringLiteral("f.fdb"), QStringLiteral("'01','02'"), {}, 0});
+    criar(config(QStringLiteral("f.fdb"), QStringLiteral("'01','02'"), {}, 0));
     ciclo->setIntervaloRecalculo(60000);
     ciclo->iniciar();
     executor.proximas = figuras({"01", "02"});
@@ -374,8 +390,7 @@ TEST_F(Ciclo, PagesThatNeverTurnAreComputedAgainAndShowTheFirstSector)
 
 TEST_F(Ciclo, AnOverviewStartsEachRotationTwelveSectorsToAPage)
 {
-    ConfigCiclo config{QStringLiteral("f.fdb"), QStringLiteral("'01'"), {}, 8000, 12};
-    criar(config);
+    criar(config(QStringLiteral("f.fdb"), QStringLiteral("'01'"), {}, 8000, 12));
     ciclo->iniciar();
     Figuras muitas;
     for (int i = 1; i <= 13; ++i)
@@ -427,8 +442,7 @@ TEST_F(Ciclo, AnOverviewStartsEachRotationTwelveSectorsToAPage)
 // employees at 5 rows a page takes two pages.
 TEST_F(Ciclo, TheOverviewComesBackAfterTenMinutesOfSectorPages)
 {
-    ConfigCiclo config{QStringLiteral("f.fdb"), QStringLiteral("'01'"), {}, 120000, 12, 5};
-    criar(config);
+    criar(config(QStringLiteral("f.fdb"), QStringLiteral("'01'"), {}, 120000, 12, 5));
     ciclo->iniciar();
     Figuras f = figuras({"01", "02", "03", "04"});
     for (PaginaSetor& s : f.setores)
@@ -465,14 +479,14 @@ TEST_F(Ciclo, ReloadedSettingsThatChangeFiguresRunAfterTheRunGoingOnAndKeepThePa
 
     // No run going on: the executor takes its settings, then a run starts;
     // the figures on show stay, and the page goes on.
-    ConfigCiclo novo{QStringLiteral("/dados/outra.fdb"), QStringLiteral("'03','01'"), {}, 8};
+    ConfigCiclo novo = config(QStringLiteral("/dados/outra.fdb"), QStringLiteral("'03','01'"), {}, 8);
     QStringList ordem;
     ciclo->reconfigurar(novo, [&] { ordem << QStringLiteral("executor@%1").arg(executor.iniciadas); });
     EXPECT_EQ(ordem, QStringList({"executor@1"}));
     EXPECT_EQ(executor.iniciadas, 2);
     EXPECT_EQ(ciclo->estado(), Estado::Rotacao);
     EXPECT_EQ(tela.paginas.last(), "02");
-    EXPECT_EQ(ciclo->config().setores, "'03','01'");
+    EXPECT_EQ(ciclo->config().setores(), "'03','01'");
 
     // A second reload while that run goes on: the executor's settings wait
     // for its end, the later reload's replacing the earlier's; one run
@@ -490,7 +504,7 @@ TEST_F(Ciclo, ReloadedSettingsThatChangeFiguresRunAfterTheRunGoingOnAndKeepThePa
     EXPECT_EQ(tela.paginas.last(), "03");
 
     // Display settings alone start no run.
-    ciclo->reconfigurar({novo.banco, novo.setores, {}, 30000});
+    ciclo->reconfigurar(config(novo.banco(), novo.setores(), {}, 30000));
     EXPECT_EQ(executor.iniciadas, 3);
 }
 
@@ -505,7 +519,7 @@ TEST_F(Ciclo, ARefusedReloadIsShownForOneRotationAndInTheStatusUntilAReloadWorks
     ciclo->recargaRecusada(QStringLiteral("Nenhum setor configurado em \"Setores\"."));
     EXPECT_EQ(ciclo->avisoRecarga(), "Nenhum setor configurado em \"Setores\".");
     EXPECT_EQ(statusJson()["ultimo_erro"].toString(), "Nenhum setor configurado em \"Setores\".");
-    EXPECT_EQ(ciclo->config().setores, "'01','02','03'");
+    EXPECT_EQ(ciclo->config().setores(), "'01','02','03'");
     // One rotation of three pages after the refusal, then no notice.
     for (int i = 0; i < 3; ++i) {
         ciclo->proximaPagina();
@@ -521,7 +535,7 @@ TEST_F(Ciclo, ARefusedReloadIsShownForOneRotationAndInTheStatusUntilAReloadWorks
     EXPECT_EQ(statusJson()["ultimo_erro"], QJsonValue::Null);
 
     // Pages that do not turn: the notice goes after a minute.
-    ciclo->reconfigurar({QStringLiteral("f.fdb"), QStringLiteral("'01'"), {}, 0});
+    ciclo->reconfigurar(config(QStringLiteral("f.fdb"), QStringLiteral("'01'"), {}, 0));
     ciclo->recargaRecusada(QStringLiteral("x"));
     passar(59000);
     EXPECT_FALSE(ciclo->avisoRecarga().isEmpty());
@@ -531,11 +545,11 @@ TEST_F(Ciclo, ARefusedReloadIsShownForOneRotationAndInTheStatusUntilAReloadWorks
 
 TEST_F(Ciclo, AReloadMendsSettingsThatCouldNotWorkAndSwitchesTheOverview)
 {
-    criar({QStringLiteral("f.fdb"), {}, {}, 8});
+    criar(config(QStringLiteral("f.fdb"), {}, {}, 8));
     ciclo->iniciar();
     ASSERT_EQ(ciclo->estado(), Estado::ErroConfiguracao);
     bool tomou = false;
-    ciclo->reconfigurar({QStringLiteral("f.fdb"), QStringLiteral("'01','02'"), {}, 8}, [&] { tomou = true; });
+    ciclo->reconfigurar(config(QStringLiteral("f.fdb"), QStringLiteral("'01','02'"), {}, 8), [&] { tomou = true; });
     EXPECT_TRUE(tomou);
     EXPECT_EQ(ciclo->estado(), Estado::Calculando);
     EXPECT_EQ(statusJson()["ultimo_erro"], QJsonValue::Null);
@@ -546,14 +560,14 @@ TEST_F(Ciclo, AReloadMendsSettingsThatCouldNotWorkAndSwitchesTheOverview)
 
     // The overview switched on while 01 shows: the rotation goes on to 02,
     // and the next rotation starts with the overview.
-    ciclo->reconfigurar({QStringLiteral("f.fdb"), QStringLiteral("'01','02'"), {}, 8, 12});
+    ciclo->reconfigurar(config(QStringLiteral("f.fdb"), QStringLiteral("'01','02'"), {}, 8, 12));
     EXPECT_EQ(ciclo->rotacao().codigoAtual(), "01");
     ciclo->proximaPagina();
     ciclo->proximaPagina();
     executor.terminar(true);
     EXPECT_EQ(tela.paginas, QStringList({"01", "02", "resumo-0"}));
     // Switched off while the overview shows: the first sector comes next.
-    ciclo->reconfigurar({QStringLiteral("f.fdb"), QStringLiteral("'01','02'"), {}, 8, 0});
+    ciclo->reconfigurar(config(QStringLiteral("f.fdb"), QStringLiteral("'01','02'"), {}, 8, 0));
     ciclo->proximaPagina();
     EXPECT_EQ(tela.paginas.last(), "01");
 }
