@@ -7,6 +7,7 @@
 #include "app/Geracao.h"
 #include "app/TdmPrinc.h"
 #include "calc/PlanoGeracao.h"
+#include "calc/TdmMarvessa.h"
 #include "data/DayNumber.h"
 #include "data/Platform.h"
 #include "data/WorkTable.h"

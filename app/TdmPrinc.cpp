@@ -7,6 +7,7 @@
 #include "app/IniFile.h"
 #include "app/LeituraFontes.h"
 #include "app/RegionalDate.h"
+#include "calc/TdmMarvessa.h"
 #include "data/ArquivoLido.h"
 #include "data/DatabaseError.h"
 #include "data/DayNumber.h"
@@ -197,6 +198,14 @@ void TdmPrinc::sqlConAfterConnect()
     configurarCalculo(*dmMarvessa);
     if (!FGeracaoInicialAdiada)
         dmMarvessa->GerarCdsEficiencia();
+}
+
+void TdmPrinc::configurarCalculo(TdmMarvessa& calc) const
+{
+    calc.setDataLeitura(FDataIndicador);
+    calc.setExpedienteProducaoPorFunc(PorFuncionario());
+    calc.setConsultasParalelas(ConsultasParalelas());
+    calc.setConsultasOriginais(ConsultasOriginais());
 }
 
 void TdmPrinc::CarregarConfiguracoes()

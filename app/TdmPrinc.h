@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/Configuracoes.h"
-#include "calc/TdmMarvessa.h"
 #include "data/SqlConnection.h"
 
 #include <QString>
@@ -38,6 +37,7 @@ private:
 
 class IniFile;
 class TCriteriaDataSet;
+class TdmMarvessa;
 
 // The main data module: owns the two database connections and holds the
 // settings read from "Marvessa.ini".
@@ -117,13 +117,7 @@ public:
     bool ConsultasOriginais() const { return valor<bool>(Ajuste::ConsultasOriginais); }
     // The one way the settings reach a calculation module: the reading
     // day, how shift time is booked, and how the statements are sent.
-    void configurarCalculo(TdmMarvessa& calc) const
-    {
-        calc.setDataLeitura(FDataIndicador);
-        calc.setExpedienteProducaoPorFunc(PorFuncionario());
-        calc.setConsultasParalelas(ConsultasParalelas());
-        calc.setConsultasOriginais(ConsultasOriginais());
-    }
+    void configurarCalculo(TdmMarvessa& calc) const;
     const QString& PathOcor() const { return FPathOcor; }
     // When set, the after-connect handler creates the calculation module
     // without running the first generation (a worker runs it).

@@ -2,6 +2,8 @@
 // against the standard minutes of a product list, per sector and start day.
 #include "calc/BalancoCapacidade.h"
 
+#include "calc/TdmMarvessa.h"
+
 #include "data/DayNumber.h"
 
 namespace {

@@ -2,11 +2,12 @@
 
 #include "calc/CalcTypes.h"
 #include "calc/TCalcExpediente.h"
-#include "calc/TdmMarvessa.h"
 #include "data/WorkTable.h"
 
 #include <cstdint>
 #include <memory>
+
+class TdmMarvessa;
 
 // The sector capacity balance, for calling programs: available staff minutes
 // over a number of days against the standard minutes of a product list, per

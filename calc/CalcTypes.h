@@ -33,3 +33,9 @@ public:
     WorkTable* dsSetorData = nullptr; // sector code, sector name, start date, number of days
     WorkTable* dsProdQtde = nullptr;  // product code, quantity
 };
+
+// A link on a working table: where a view of the table, or a detail table's
+// master link, attaches.
+struct TDataSource {
+    WorkTable* DataSet = nullptr;
+};

@@ -35,12 +35,6 @@ struct TDataSetProvider {
     SqlQuery* DataSet = nullptr;
 };
 
-// A link on a working table: where a view of the table, or a detail table's
-// master link, attaches.
-struct TDataSource {
-    WorkTable* DataSet = nullptr;
-};
-
 // The calculation module: the statements that read the factory database,
 // the working tables the calculation fills, and the settings a caller sets
 // before asking for a calculation.

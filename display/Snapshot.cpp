@@ -1,6 +1,7 @@
 #include "display/Snapshot.h"
 
 #include "app/TdmPrinc.h"
+#include "calc/TdmMarvessa.h"
 #include "data/Platform.h"
 #include "display/Screen.h"
 #include "display/TfrmFuncionarioSetorSimplificado.h"

@@ -4,6 +4,7 @@
 #include "app/GenerationWorker.h"
 #include "app/Report.h"
 #include "app/TdmPrinc.h"
+#include "calc/TdmMarvessa.h"
 #include "tests/app/MesGerado.h"
 #include "tests/common/FixtureDb.h"
 

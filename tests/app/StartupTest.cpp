@@ -1,5 +1,6 @@
 #include "app/ErrorReport.h"
 #include "app/TdmPrinc.h"
+#include "calc/TdmMarvessa.h"
 #include "data/DatabaseError.h"
 #include "tests/app/IniFixture.h"
 #include "tests/common/Fakes.h"
