@@ -30,6 +30,7 @@
 #include <QRegularExpression>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
@@ -105,6 +106,39 @@ QString legivel(const QString& texto)
             out += c;
     }
     return out;
+}
+
+// A section of sector keys ([Metas]): each key as written and as used. A
+// value that is no target leaves the sector on Meta; a sector that is not
+// in Setores is never shown.
+void listarPorSetor(Out& out, const IniFile& ini, const Configuracao& c, const ValoresAjuste& lidos,
+                    QStringList& avisos)
+{
+    const QString secao = QString::fromLatin1(c.secao);
+    const auto chaves = lerSecao(ini, c);
+    if (chaves.empty())
+        out << "  " << QString::fromUtf8(c.semValor).leftJustified(53) << "  (padrão)\n";
+    const QStringList setores = splitCommaText(QString(lidos.valor<QString>(Ajuste::Setores)).remove(QLatin1Char('\'')));
+    const ValoresPorSetor& emUso = lidos.valor<ValoresPorSetor>(c.id);
+    for (const auto& [codigo, escrito] : chaves) {
+        out << "  " << legivel(codigo).leftJustified(20) << " = " << legivel(escrito).leftJustified(30) << "  (arquivo)";
+        if (!emUso.contains(codigo)) {
+            const std::optional<double> geral = lidos.valor<std::optional<double>>(Ajuste::Meta);
+            const QString valor = geral ? QStringLiteral("Meta (%1)").arg(*geral) : QStringLiteral("nenhuma (sem cores)");
+            out << "  → " << valor << ": não é um percentual acima de 0";
+            avisos << QStringLiteral("[%1] %2 (%3): não é um percentual acima de 0; o setor fica com %4.")
+                          .arg(secao, legivel(codigo), legivel(escrito), valor);
+        }
+        out << "\n";
+        // Written as Setores writes it: the screen finds it so whatever the
+        // codes' type.
+        const bool configurado = std::any_of(setores.cbegin(), setores.cend(), [&](const QString& s) {
+            return s.compare(codigo, Qt::CaseInsensitive) == 0;
+        });
+        if (!configurado)
+            avisos << QStringLiteral("[%1] %2: o setor não está em Setores; a meta não aparece na tela.")
+                          .arg(secao, legivel(codigo));
+    }
 }
 
 // The date columns the statements (the production ones and the shift rows')
@@ -231,6 +265,10 @@ int verificarConfiguracoes(QTextStream& texto)
             out << "[" << section << "]\n";
             secao = section;
         }
+        if (s.leitura == Leitura::PorSetor) {
+            listarPorSetor(out, ini, s, dm.Valores(), avisos);
+            continue;
+        }
         const std::optional<QString> v = ini.value(section, key);
         // SenhaArquivo and SenhaCredencial name where the password is, never the password.
         const QString shown = v ? *v : QString::fromUtf8(s.semValor ? s.semValor : s.padrao);
@@ -264,7 +302,8 @@ int verificarConfiguracoes(QTextStream& texto)
     for (const auto& [section, key] : ini.keys()) {
         bool known = false;
         for (const Configuracao& s : configuracoes())
-            known |= section == QString::fromLatin1(s.secao).toLower() && key == QString::fromLatin1(s.chave).toLower();
+            known |= section == QString::fromLatin1(s.secao).toLower() &&
+                     (s.leitura == Leitura::PorSetor || key == QString::fromLatin1(s.chave).toLower());
         reconhecida |= known;
         if (!known)
             avisos << QStringLiteral("Configuração desconhecida: [%1] %2.").arg(legivel(section), legivel(key));

@@ -112,6 +112,16 @@ std::optional<EmUso> metaEmUso(const QString& escrito, const ValoresAjuste&)
     return EmUso{QStringLiteral("nenhuma (sem cores)"), QStringLiteral("não é um percentual acima de 0")};
 }
 
+// [Metas]: the keys whose value reads as a target; --check names the others.
+ValorAjuste lerMetas(const IniFile& ini, const Configuracao& c)
+{
+    ValoresPorSetor metas;
+    for (const auto& [codigo, escrito] : lerSecao(ini, c))
+        if (const std::optional<double> m = lerMeta(escrito))
+            metas.insert(codigo, *m);
+    return metas;
+}
+
 ValorAjuste lerContato(const IniFile& ini, const Configuracao& c)
 {
     return lerTexto(ini, c).simplified();
@@ -171,6 +181,9 @@ const Configuracao kConfiguracoes[] = {
     {Ajuste::Contato, "Tolvaneo", "Contato", "", "ninguém", Leitura::Texto, ParteRecarga::Tela,
      "Quem chamar quando a tela pede uma pessoa (erro de configuração, senha, permissão), por exemplo "
      "\"TI — ramal 214\".", {}, lerContato, nullptr, nullptr, nullptr, true},
+    {Ajuste::Metas, "Metas", "*", "", "nenhuma", Leitura::PorSetor, ParteRecarga::Tela,
+     "Um percentual alvo por setor, uma linha cada (03=90): no lugar de Meta para aquele setor, nas suas "
+     "páginas e na sua linha da visão geral.", {}, lerMetas, nullptr, nullptr, nullptr, true},
     {Ajuste::DB, "Paths", "DB", "", nullptr, Leitura::Texto, ParteRecarga::Conexao,
      "O banco de produção: servidor:caminho, ou um arquivo neste PC (motor embutido)."},
     {Ajuste::ACESSO, "Paths", "ACESSO", "", nullptr, Leitura::Texto, ParteRecarga::Execucao, "Banco de acesso (mantido por compatibilidade, não é aberto)."},
@@ -216,6 +229,26 @@ std::optional<double> lerMeta(const QString& texto)
     return v;
 }
 
+std::optional<double> metaDoSetor(const ValoresAjuste& ajustes, const QString& codigo, bool porValor)
+{
+    const QString chave = chaveCodigo(codigo, porValor);
+    const ValoresPorSetor& metas = ajustes.valor<ValoresPorSetor>(Ajuste::Metas);
+    for (auto it = metas.cbegin(); it != metas.cend(); ++it)
+        if (chaveCodigo(it.key(), porValor).compare(chave, Qt::CaseInsensitive) == 0)
+            return it.value();
+    return ajustes.valor<std::optional<double>>(Ajuste::Meta);
+}
+
+std::vector<std::pair<QString, QString>> lerSecao(const IniFile& ini, const Configuracao& c)
+{
+    std::vector<std::pair<QString, QString>> out;
+    const QString secao = QString::fromLatin1(c.secao).toLower();
+    for (const auto& [s, chave] : ini.keys())
+        if (s == secao)
+            out.emplace_back(chave, ini.value(s, chave).value_or(QString()));
+    return out;
+}
+
 bool lerConsultasParalelas(const QString& texto)
 {
     return texto.trimmed().toUpper() == QLatin1String("S");
@@ -241,7 +274,8 @@ const Configuracao& configuracao(Ajuste id)
 
 QString nome(Ajuste id)
 {
-    return QString::fromLatin1(configuracao(id).chave);
+    const Configuracao& c = configuracao(id);
+    return QString::fromLatin1(c.leitura == Leitura::PorSetor ? c.secao : c.chave);
 }
 
 QString lerTexto(const IniFile& ini, Ajuste id)

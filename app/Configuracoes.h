@@ -2,6 +2,7 @@
 
 #include "app/IniFile.h"
 
+#include <QMap>
 #include <QString>
 
 #include <optional>
@@ -30,6 +31,7 @@ enum class Leitura {
     SimNao,  // "S" is yes, anything else no
     Data,    // a regional short date, optionally with a time
     Lista,   // codes separated by commas or blanks
+    PorSetor, // a section of its own: a key per sector code, each with its value
 };
 
 // What a change of a setting read again calls for.
@@ -54,6 +56,7 @@ enum class Ajuste {
     Tendencia,
     Distante,
     Contato,
+    Metas,
     DB,
     ACESSO,
     Chave,
@@ -64,9 +67,13 @@ enum class Ajuste {
     ConsultasOriginais,
 };
 
+// A value per sector, by the code as the settings write it.
+using ValoresPorSetor = QMap<QString, double>;
+
 // A setting's value as the program uses it: a switch, a whole number, a
-// text, or a number that may be missing (the target, the reading day).
-using ValorAjuste = std::variant<bool, int, QString, std::optional<double>>;
+// text, a number that may be missing (the target, the reading day), or a
+// value per sector.
+using ValorAjuste = std::variant<bool, int, QString, std::optional<double>, ValoresPorSetor>;
 
 // Every setting's value in use, by its id.
 class ValoresAjuste {
@@ -95,7 +102,9 @@ struct EmUso {
 
 // One setting of the file: where it stands, what the program takes when it
 // is missing, how it is read, what a change of it calls for and what it
-// means. The one list of them: the loading, the reload, --check, the
+// means. A setting read PorSetor is a section of its own ([secao], chave
+// "*"): each key a sector's code, each value read as the setting's
+// bounds say. The one list of them: the loading, the reload, --check, the
 // package's template and the README follow it.
 struct Configuracao {
     Ajuste id;
@@ -131,12 +140,19 @@ std::optional<EmUso> valorEmUso(const Configuracao& c, const QString& escrito, c
 
 std::span<const Configuracao> configuracoes();
 const Configuracao& configuracao(Ajuste id);
-// The setting's key as the file writes it, for messages and the reports.
+// The setting's key as the file writes it (a section of sector keys: the
+// section's name), for messages and the reports.
 QString nome(Ajuste id);
 
 // Reads the "Meta" setting: a percentage above 0 (at most 10000), with a
 // point or a comma before decimals; nullopt when empty or not such a number.
 std::optional<double> lerMeta(const QString& texto);
+// A sector's target: its own in [Metas], else Meta. porValor: the sector
+// codes are numbers ('3' is '03').
+std::optional<double> metaDoSetor(const ValoresAjuste& ajustes, const QString& codigo, bool porValor);
+// The keys of a PorSetor setting (lower case: codes match without regard to
+// case) with their values as written, in the order of the keys.
+std::vector<std::pair<QString, QString>> lerSecao(const IniFile& ini, const Configuracao& c);
 // ConsultasParalelas: "S" reads the unit labels beside the other sources;
 // anything else ("N", "1") one source at a time.
 bool lerConsultasParalelas(const QString& texto);

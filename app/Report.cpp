@@ -21,7 +21,8 @@
 namespace {
 
 // A setting's value in use as the report shows it: a switch, a number, a
-// text; a day as its ISO date and time; null when there is none.
+// text; a day as its ISO date and time; null when there is none; a value per
+// sector as an object by code.
 QJsonValue valorJson(const Configuracao& c, const ValorAjuste& v)
 {
     if (const auto* b = std::get_if<bool>(&v))
@@ -30,6 +31,12 @@ QJsonValue valorJson(const Configuracao& c, const ValorAjuste& v)
         return *i;
     if (const auto* t = std::get_if<QString>(&v))
         return *t;
+    if (const auto* porSetor = std::get_if<ValoresPorSetor>(&v)) {
+        QJsonObject o;
+        for (auto it = porSetor->cbegin(); it != porSetor->cend(); ++it)
+            o[it.key()] = it.value();
+        return o;
+    }
     const auto& n = std::get<std::optional<double>>(v);
     if (!n)
         return QJsonValue::Null;
@@ -47,7 +54,7 @@ QJsonObject configurationJson(const TdmPrinc& dm)
     // derives, under the names earlier reports gave them.
     QJsonObject c;
     for (const Configuracao& cfg : configuracoes())
-        c[QString::fromLatin1(cfg.chave)] = valorJson(cfg, dm.Valores()[cfg.id]);
+        c[nome(cfg.id)] = valorJson(cfg, dm.Valores()[cfg.id]);
     c[QStringLiteral("DataIndicador")] = daynum::toDateTime(dm.DataIndicador()).toString(Qt::ISODate);
     c[nome(Ajuste::Simplificado)] = dm.Simplificado();
     c[nome(Ajuste::TempoTroca)] = dm.TempoTroca();

@@ -290,6 +290,8 @@ void TfrmPrincipal::mostrarPagina(const PaginaSetor& pagina)
         FRelatorio->raise();
     }
     FRelatorio->Clear();
+    // Each sector's own target, before its rows are made.
+    FRelatorio->setMeta(pagina.meta);
     mostrarTitulo(pagina.nome, pagina.codigo);
     for (const LinhaSetorFuncionario& l : pagina.funcionarios)
         FRelatorio->AddFuncionario(new TFuncionario(l));

@@ -55,6 +55,7 @@ TfrmResumo::TfrmResumo(int tempoTroca, std::optional<double> meta, QWidget* pare
             l.tendencia = new GraficoTendencia(l.fundo, true);
             l.tendencia->setMeta(meta);
         }
+        l.meta = meta;
         linhas_.push_back(l);
     }
     valores_.assign(2 * linhas, std::nullopt);
@@ -71,11 +72,13 @@ void TfrmResumo::mostrar(const PaginaRotacao& pagina)
         // the same, however the name is cut to fit.
         l.nomeCompleto = !s ? QString() : s->nome.isEmpty() ? s->codigo : s->codigo + QStringLiteral(" · ") + s->nome;
         l.nome->setText(l.nomeCompleto);
+        l.meta = s ? s->meta : meta_;
         valores_[size_t(2 * i)] = s ? TfrmFuncionarioSetorSimplificado::percentual(s->diario, 100) : std::nullopt;
         valores_[size_t(2 * i + 1)] = s ? TfrmFuncionarioSetorSimplificado::percentual(s->mensal, 100) : std::nullopt;
         l.diario->setText(s ? TfrmFuncionarioSetorSimplificado::formatPercent(s->diario, 100) : QString());
         l.mensal->setText(s ? TfrmFuncionarioSetorSimplificado::formatPercent(s->mensal, 100) : QString());
         if (l.tendencia) {
+            l.tendencia->setMeta(l.meta);
             l.tendencia->setDias(s ? s->tendencia : std::vector<std::optional<double>>(), QDate());
             l.tendencia->setVisible(s != nullptr);
         }
@@ -140,7 +143,7 @@ void TfrmResumo::dispor()
         l.nome->setProperty("tolvaneoBasePixelSize", nome.pixelSize()); // fitted from this size
         const int xNome = scaled(c.xNome, f) / 2;
         int fimNome = scaled(c.xDiario, f) - 10;
-        if (meta_) {
+        if (meta_ || l.meta) {
             // Short of where the widest chip may reach.
             const int largura = QFontMetrics(figura).horizontalAdvance(FundoMeta::maiorTexto());
             fimNome = std::min(fimNome, scaled(c.xDiario, f) + (coluna - largura) / 2 -
@@ -182,7 +185,7 @@ void TfrmResumo::dispor()
               std::tuple{l.mensal, l.metaMensal, c.xMensal, valores_[size_t(2 * i + 1)]}}) {
             label->setFont(figura);
             label->setGeometry(scaled(x, f), yFigura, scaledSize(c.largura, f), alturaFigura);
-            marcarPercentual(*label, *fundo, valor, meta_, Qt::black, antigos_);
+            marcarPercentual(*label, *fundo, valor, l.meta, Qt::black, antigos_);
         }
     }
 }

@@ -48,6 +48,7 @@ public:
         GraficoTendencia* tendencia; // none without the bars
         QString codigo;
         QString nomeCompleto; // before fitting
+        std::optional<double> meta; // the sector's target
     };
     const std::vector<Linha>& linhasMostradas() const { return linhas_; }
     QTimer* trocaPagina;

@@ -128,6 +128,13 @@ TEST(Check, WarnsAboutValuesThatLookMistakenAndFailsWhereTheScreenWould)
          "Aviso: \"Resumo\" (1): o valor em uso é N (sem visão geral) (só \"S\" liga a visão geral).", 0},
         {"[Tolvaneo]\nSetores=03\nMeta=85%\n",
          "Aviso: \"Meta\" (85%): o valor em uso é nenhuma (sem cores) (não é um percentual acima de 0).", 0},
+        // A sector's own target: each key as read, a sector not shown and a
+        // value that is no target named.
+        {"[Tolvaneo]\nSetores=03\n[Metas]\n03=90\n", "  03                   = 90                              (arquivo)\n", 0},
+        {"[Tolvaneo]\nSetores=03\nMeta=85\n[Metas]\n03=90\n07=80\n",
+         "Aviso: [Metas] 07: o setor não está em Setores; a meta não aparece na tela.", 0},
+        {"[Tolvaneo]\nSetores=03\nMeta=85\n[Metas]\n03=muito\n",
+         "Aviso: [Metas] 03 (muito): não é um percentual acima de 0; o setor fica com Meta (85).", 0},
         {"[Tolvaneo]\nSetores=03\nMinutosCompleto=-7\n",
          "Aviso: \"MinutosCompleto\" (-7): o valor em uso é 0 (negativo: toda execução é completa).", 0},
         {"[Tolvaneo]\nSetores=03\nAgruparFuncionario=abc\n",

@@ -21,16 +21,30 @@ QString lerArquivo(const QString& relativo)
     return QString::fromUtf8(f.readAll());
 }
 
-// "[secao] chave" of every key line, written or commented out, lower case.
+// The sections whose keys are sector codes.
+QSet<QString> secoesPorSetor()
+{
+    QSet<QString> secoes;
+    for (const Configuracao& c : configuracoes())
+        if (c.leitura == Leitura::PorSetor)
+            secoes.insert(QString::fromLatin1(c.secao).toLower());
+    return secoes;
+}
+
+// "[secao] chave" of every key line, written or commented out, lower case;
+// a section of sector codes as "[secao] *" when it has a line.
 QSet<QString> chavesEscritas(const QString& texto)
 {
     static const QRegularExpression secao(QStringLiteral("^\\[(\\w+)\\]\\s*$"));
     static const QRegularExpression chave(QStringLiteral("^;?([A-Za-z]+)="));
+    static const QRegularExpression codigo(QStringLiteral("^;?(\\w+)="));
     QSet<QString> chaves;
     QString atual;
     for (const QString& linha : texto.split(QLatin1Char('\n'))) {
         if (const auto m = secao.match(linha); m.hasMatch())
             atual = m.captured(1).toLower();
+        else if (secoesPorSetor().contains(atual) && codigo.match(linha).hasMatch())
+            chaves.insert(QStringLiteral("[%1] *").arg(atual));
         else if (const auto k = chave.match(linha); k.hasMatch())
             chaves.insert(QStringLiteral("[%1] %2").arg(atual, k.captured(1).toLower()));
     }
@@ -73,7 +87,8 @@ TEST(Configuracoes, TheReadmesReloadListFollowsWhatEachSettingCallsFor)
     ASSERT_GE(pontos.size(), 3);
     const QString tela = pontos[1].simplified(), execucao = pontos[2].simplified();
     for (const Configuracao& c : configuracoes()) {
-        const QString nome = QStringLiteral("`%1`").arg(QString::fromLatin1(c.chave));
+        const QString nome = c.leitura == Leitura::PorSetor ? QStringLiteral("`[%1]`").arg(QString::fromLatin1(c.secao))
+                                                            : QStringLiteral("`%1`").arg(QString::fromLatin1(c.chave));
         if (c.chave == std::string_view("ACESSO"))
             continue; // read, never opened: nothing to say
         if (c.secao == std::string_view("Banco") && c.chave != std::string_view("Usuario")) {

@@ -251,3 +251,35 @@ TEST(Configuration, AnOversizedFileIsRefusedWithoutReadingItWhole)
     EXPECT_TRUE(log[0].contains("event=config-error")) << log[0].toStdString();
     EXPECT_TRUE(log[0].contains("passa de 1 MB")) << log[0].toStdString();
 }
+
+// [Metas]: a sector's own target in place of Meta. A value that is no
+// target leaves the sector on Meta; the codes match as the sectors' codes
+// compare (with numeric codes, '3' is '03').
+TEST(Configuration, ASectorsOwnTargetTakesMetasPlace)
+{
+    PlatformFakes fakes;
+    IniFolder folder("[Tolvaneo]\nMeta=85\nSetores=03,07,11,AB\n"
+                     "[Metas]\n03=90\n07=70,5\n11=muito\nab=60\n12=-4\n");
+    TdmPrinc dm;
+    dm.CarregarConfiguracoes();
+    struct Case {
+        const char* codigo;
+        bool porValor;
+        std::optional<double> meta;
+    };
+    const Case cases[] = {
+        {"03", false, 90}, {"07", false, 70.5}, {"11", false, 85}, {"AB", false, 60},
+        {"12", false, 85}, {"05", false, 85},   {"3", false, 85},  {"3", true, 90},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(metaDoSetor(dm.Valores(), QString::fromLatin1(c.codigo), c.porValor), c.meta)
+            << c.codigo << (c.porValor ? " by value" : "");
+    EXPECT_EQ(dm.Valores().valor<ValoresPorSetor>(Ajuste::Metas).size(), 3);
+
+    // Without Meta, the sectors without a line of their own have no colours.
+    IniFolder semMeta("[Tolvaneo]\nSetores=03,07\n[Metas]\n03=90\n");
+    TdmPrinc outro;
+    outro.CarregarConfiguracoes();
+    EXPECT_EQ(metaDoSetor(outro.Valores(), QStringLiteral("03"), false), 90);
+    EXPECT_EQ(metaDoSetor(outro.Valores(), QStringLiteral("07"), false), std::nullopt);
+}

@@ -44,7 +44,7 @@ TEST(Report, PrintsTheSettingsWithoutThePassword)
     senha.close();
     IniFolder folder(QStringLiteral("[Tolvaneo]\nDataBase=05/11/2026\nSimplificado=S\nTempoTroca=8\n"
                                     "Funcionarios=and X\nAgruparFuncionario=0\nSetores=03,11\nMeta=87,5\n"
-                                    "[Paths]\nDB=%1\nACESSO=/a.fdb\n[Banco]\nUsuario=SYSDBA\nSenhaArquivo=%2\n")
+                                    "[Metas]\n03=90\n[Paths]\nDB=%1\nACESSO=/a.fdb\n[Banco]\nUsuario=SYSDBA\nSenhaArquivo=%2\n")
                          .arg(db.path(), senha.fileName())
                          .toUtf8());
     ReportRun r = runReport(folder.path());
@@ -52,9 +52,10 @@ TEST(Report, PrintsTheSettingsWithoutThePassword)
     QJsonObject c = QJsonDocument::fromJson(r.out).object()["configuracao"].toObject();
     // Every setting by its key, as in use.
     for (const Configuracao& cfg : configuracoes())
-        EXPECT_TRUE(c.contains(QString::fromLatin1(cfg.chave))) << cfg.chave;
+        EXPECT_TRUE(c.contains(nome(cfg.id))) << cfg.chave;
     EXPECT_EQ(c["DataBase"].toString(), "2026-11-05T00:00:00");
     EXPECT_EQ(c["Meta"].toDouble(), 87.5);
+    EXPECT_EQ(c["Metas"].toObject(), QJsonObject({{"03", 90}}));
     EXPECT_EQ(c["Resumo"].toBool(), false);
     EXPECT_EQ(c["MinutosCompleto"].toInt(), 30);
     EXPECT_EQ(c["AgruparFuncionario"].toBool(), false);

@@ -265,6 +265,29 @@ TEST_F(MainWindow, ATargetDrawsEachPercentageInItsClass)
     EXPECT_FALSE(describePage(*window)["linhas"].toArray()[0].toObject().contains("classe_diario"));
 }
 
+// [Metas]: sector 03's own target (75) on its page and its overview row; the
+// other sector keeps Meta (60).
+TEST_F(MainWindow, ASectorsOwnTargetColoursItsPageAndItsOverviewRow)
+{
+    start("03,11", "Resumo=S\nMeta=60\n[Metas]\n03=75");
+    const QJsonArray setores = describeResumo(*window)["setores"].toArray();
+    ASSERT_EQ(setores.size(), 2);
+    EXPECT_EQ(setores[0].toObject()["diario"].toString(), "65%");
+    EXPECT_EQ(setores[0].toObject()["classe_diario"].toString(), "perto"); // 65 against 75, not 60
+    const QString diario11 = setores[1].toObject()["diario"].toString();
+    EXPECT_EQ(setores[1].toObject()["classe_diario"].toString(),
+              nomeClasseMeta(classeMeta(QString(diario11).remove('%').toLongLong(), 60)));
+
+    window->ProximaPagina();
+    ASSERT_EQ(window->lblTItulo->text(), "Costura");
+    TfrmRelatorio* page = window->frmRelatorio();
+    EXPECT_EQ(page->faixaSetor->classeDiario(), ClasseMeta::Perto);
+    auto* bruno = qobject_cast<TfrmFuncionarioSetorSimplificado*>(page->linhas[0]);
+    ASSERT_TRUE(bruno);
+    EXPECT_EQ(bruno->lblDia->text(), "80%");
+    EXPECT_EQ(bruno->classeDiario(), ClasseMeta::Acima);
+}
+
 TEST_F(MainWindow, AnOverviewOfEverySectorComesFirstWhenAsked)
 {
     start("03,11", "Resumo=S\nMeta=60");
