@@ -449,6 +449,13 @@ int verificarConfiguracoes(QTextStream& texto)
         const Figuras figuras = lerFiguras(calc, dm.Valores());
         if (const QString r = descreverRotacao(figuras, dm, avisos); !r.isEmpty())
             out << "\n" << r << "\n";
+        // Who the pages leave off for too few shift hours, sector by sector.
+        if (const int horas = dm.valor<int>(Ajuste::HorasMinimas); horas > 0) {
+            out << "\nFora das páginas, com menos de " << horas << " h de expediente no período (seguem no setor):\n";
+            for (const PaginaSetor& s : figuras.setores)
+                out << "  " << legivel(s.codigo) << " " << legivel(s.nome) << ": " << s.deixados
+                    << (s.deixados == 1 ? " funcionário\n" : " funcionários\n");
+        }
     } catch (const std::exception& e) {
         // The cause as the screen gives it, and the client's whole message;
         // a key held twice is named first.

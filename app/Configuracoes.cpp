@@ -181,6 +181,9 @@ const Configuracao kConfiguracoes[] = {
     {Ajuste::Contato, "Tolvaneo", "Contato", "", "ninguém", Leitura::Texto, ParteRecarga::Tela,
      "Quem chamar quando a tela pede uma pessoa (erro de configuração, senha, permissão), por exemplo "
      "\"TI — ramal 214\".", {}, lerContato, nullptr, nullptr, nullptr, true},
+    {Ajuste::HorasMinimas, "Tolvaneo", "HorasMinimas", "0", nullptr, Leitura::Inteiro, ParteRecarga::Execucao,
+     "Horas de expediente (normais e extras) no período abaixo das quais um funcionário fica fora das páginas; "
+     "ele segue contado no setor. 0: todos aparecem.", 0, nullptr, nullptr, nullptr, nullptr, true},
     {Ajuste::Metas, "Metas", "*", "", "nenhuma", Leitura::PorSetor, ParteRecarga::Tela,
      "Um percentual alvo por setor, uma linha cada (03=90): no lugar de Meta para aquele setor, nas suas "
      "páginas e na sua linha da visão geral.", {}, lerMetas, nullptr, nullptr, nullptr, true},

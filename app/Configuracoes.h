@@ -56,6 +56,7 @@ enum class Ajuste {
     Tendencia,
     Distante,
     Contato,
+    HorasMinimas,
     Metas,
     DB,
     ACESSO,

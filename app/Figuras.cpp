@@ -33,6 +33,14 @@ Figuras lerFiguras(TdmMarvessa& calc, const ValoresAjuste& ajustes)
     for (const LinhaSetorFuncionario& l : linhas)
         valores.push_back(celulas(l));
 
+    // Each sector-employee's shift minutes (normal and overtime) over the
+    // period, for HorasMinimas.
+    const qint64 minimo = qint64(ajustes.valor<int>(Ajuste::HorasMinimas)) * 60;
+    QHash<std::pair<QString, QString>, qint64> minutos;
+    if (minimo > 0)
+        for (const LinhaTempo& t : calc.LinhasTempo())
+            minutos[{t.chave.setor, t.chave.funcionario}] += t.soma.minutosExpediente + t.soma.minutosExtras;
+
     // Each sector's figures of the 31 days ending on the reading day.
     const double ultimo = daynum::datePart(f.dia);
     QHash<QString, std::vector<std::optional<double>>> tendencias;
@@ -57,9 +65,14 @@ Figuras lerFiguras(TdmMarvessa& calc, const ValoresAjuste& ajustes)
         p.tendencia = tendencias.value(s.codigo, std::vector<std::optional<double>>(Figuras::kDiasTendencia));
         p.meta = metaDoSetor(ajustes, p.codigo, f.setoresPorValor);
         const FilterExpression doFuncionario(filtroFuncionarios(funcionarios, p.codigo), campos);
-        for (size_t i = 0; i < linhas.size(); ++i)
-            if (doFuncionario.matches(valores[i]))
+        for (size_t i = 0; i < linhas.size(); ++i) {
+            if (!doFuncionario.matches(valores[i]))
+                continue;
+            if (minimo > 0 && minutos.value({linhas[i].setor, linhas[i].funcionario}) < minimo)
+                ++p.deixados;
+            else
                 p.funcionarios.push_back(linhas[i]);
+        }
         f.setores.push_back(std::move(p));
     }
     return f;

@@ -22,6 +22,9 @@ struct PaginaSetor {
     double diario = 0;
     double mensal = 0;
     std::vector<LinhaSetorFuncionario> funcionarios; // as the run left them
+    // Employees left off the page for too few shift hours in the period
+    // (HorasMinimas); still counted in the sector's figures.
+    int deixados = 0;
     // The sector's figure of each of the 31 days ending on the reading day
     // (the last one); empty for a day without one.
     std::vector<std::optional<double>> tendencia;

@@ -1,4 +1,8 @@
 #include "app/Check.h"
+#include "app/Configuracoes.h"
+#include "app/Figuras.h"
+#include "app/TdmPrinc.h"
+#include "calc/TdmMarvessa.h"
 #include "data/Platform.h"
 #include "tests/app/IniFixture.h"
 #include "tests/app/MesGerado.h"
@@ -409,4 +413,73 @@ TEST(Check, AReadOnlyUserOfTheSitesOwnReadsAndIsRefusedWhenItWrites)
     const CheckRun refused = verificar(folder.path());
     EXPECT_EQ(refused.exitCode, 1) << refused.out.toStdString();
     EXPECT_FALSE((refused.out + refused.err).contains("errada"));
+}
+
+// HorasMinimas: an employee with fewer shift hours in the period than the
+// setting leaves the pages and stays in the sector's figures; --check says
+// how many each sector leaves off. Ana and Bruno have two 8-hour shifts in
+// the period, Carla one.
+TEST(Check, SaysHowManyEachSectorLeavesOffTheirPagesForTooFewShiftHours)
+{
+    QString sql = QStringLiteral("insert into SETOR values ('03', 'Costura', 3, '03');\n"
+                                 "insert into PRODUTO_TEMPO values ('P1', '03', 60);\n"
+                                 "insert into TABELA values ('38', '001', 'Ana');\n"
+                                 "insert into TABELA values ('38', '002', 'Bruno');\n"
+                                 "insert into TABELA values ('38', '003', 'Carla');\n");
+    int ficha = 0;
+    for (const auto& [dia, func] : {std::pair{"2026-11-04", "001"}, {"2026-11-04", "002"}, {"2026-11-04", "003"},
+                                    {"2026-11-05", "001"}, {"2026-11-05", "002"}}) {
+        ++ficha;
+        sql += QStringLiteral("insert into PRODUCAO_EXPEDIENTE values ('%1', '03', '%2', '08:00', '16:00', 0, null, "
+                              "null, 0, 1, 0);\n"
+                              "insert into ITENSPV values (1, %3, 1, 'P1');\n"
+                              "insert into PRODUCAO_SETOR values (1, %3, '03', '%1 10:00', '10:00', %4, '%2');\n")
+                   .arg(QLatin1String(dia), QLatin1String(func))
+                   .arg(ficha)
+                   .arg(60 * ficha);
+    }
+    const FixtureDb db(sql);
+    struct Caso {
+        int horas;
+        QStringList nomes;
+        const char* linha;
+    };
+    const Caso casos[] = {
+        {0, {"Ana", "Bruno", "Carla"}, nullptr},
+        {10, {"Ana", "Bruno"}, "  03 Costura: 1 funcionário\n"},
+        {16, {"Ana", "Bruno"}, "  03 Costura: 1 funcionário\n"},
+        {17, {}, "  03 Costura: 3 funcionários\n"},
+    };
+    std::optional<std::pair<double, double>> figurasDoSetor;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.horas);
+        IniFolder folder(QStringLiteral("[Tolvaneo]\nDataBase=05/11/2026\nSetores=03\nHorasMinimas=%1\n[Paths]\nDB=%2\n")
+                             .arg(c.horas)
+                             .arg(db.path())
+                             .toUtf8());
+        const CheckRun r = verificar(folder.path());
+        EXPECT_EQ(r.exitCode, 0) << r.out.toStdString();
+        if (c.linha)
+            EXPECT_TRUE(r.out.contains(QString::fromUtf8(c.linha))) << r.out.toStdString();
+        else
+            EXPECT_FALSE(r.out.contains("Fora das páginas")) << r.out.toStdString();
+
+        platform::setAppFolder(folder.path());
+        bool ok = false;
+        auto dm = CreateDmPrinc(&ok);
+        ASSERT_TRUE(ok && dmMarvessa);
+        const Figuras f = lerFiguras(*dmMarvessa, dm->Valores());
+        platform::setAppFolder({});
+        ASSERT_EQ(f.setores.size(), 1u);
+        QStringList nomes;
+        for (const LinhaSetorFuncionario& l : f.setores[0].funcionarios)
+            nomes << l.nomeFuncionario;
+        EXPECT_EQ(nomes, c.nomes);
+        EXPECT_EQ(f.setores[0].deixados, 3 - c.nomes.size());
+        // The sector's figures stay those of all three.
+        const std::pair figuras{f.setores[0].diario, f.setores[0].mensal};
+        if (figurasDoSetor)
+            EXPECT_EQ(figuras, *figurasDoSetor);
+        figurasDoSetor = figuras;
+    }
 }

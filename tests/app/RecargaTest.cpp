@@ -110,6 +110,7 @@ TEST(Recarga, EverySettingChangedAloneIsNamedAndApplied)
         {"Tendencia", "", "Tendencia=S", "Tendencia"},
         {"Distante", "", "Distante=S", "Distante"},
         {"Contato", "", "Contato=TI — ramal 214", "Contato"},
+        {"HorasMinimas", "", "HorasMinimas=16", "HorasMinimas"},
         {"*", "", "[Metas]\n03=90", "Metas"},
         {"DB", "DB=/dados/fabrica.fdb", "DB=/dados/outra.fdb", "DB"},
         {"ACESSO", "DB=/dados/fabrica.fdb", "DB=/dados/fabrica.fdb\nACESSO=/dados/acesso.fdb", "ACESSO"},
