@@ -112,6 +112,27 @@ std::optional<EmUso> metaEmUso(const QString& escrito, const ValoresAjuste&)
     return EmUso{QStringLiteral("nenhuma (sem cores)"), QStringLiteral("não é um percentual acima de 0")};
 }
 
+// Periodo: "Mes" (or "Mês", any case) is the calendar month; anything else
+// the 31 days.
+bool ehMes(const QString& texto)
+{
+    const QString t = texto.trimmed();
+    return t.compare(QStringLiteral("Mes"), Qt::CaseInsensitive) == 0 ||
+           t.compare(QStringLiteral("Mês"), Qt::CaseInsensitive) == 0;
+}
+
+ValorAjuste lerPeriodo(const IniFile& ini, const Configuracao& c)
+{
+    return ehMes(lerTexto(ini, c));
+}
+
+std::optional<EmUso> periodoEmUso(const QString& escrito, const ValoresAjuste&)
+{
+    if (escrito.trimmed().isEmpty() || ehMes(escrito))
+        return std::nullopt;
+    return EmUso{QStringLiteral("31 dias"), QStringLiteral("só \"Mes\" muda o período")};
+}
+
 // [Metas]: the keys whose value reads as a target; --check names the others.
 ValorAjuste lerMetas(const IniFile& ini, const Configuracao& c)
 {
@@ -184,6 +205,9 @@ const Configuracao kConfiguracoes[] = {
     {Ajuste::HorasMinimas, "Tolvaneo", "HorasMinimas", "0", nullptr, Leitura::Inteiro, ParteRecarga::Execucao,
      "Horas de expediente (normais e extras) no período abaixo das quais um funcionário fica fora das páginas; "
      "ele segue contado no setor. 0: todos aparecem.", 0, nullptr, nullptr, nullptr, nullptr, true},
+    {Ajuste::Periodo, "Tolvaneo", "Periodo", "", "31 dias", Leitura::Texto, ParteRecarga::Execucao,
+     "Mes: o desempenho mensal é o do mês do dia de leitura, do dia 1 até ele, e o título diz \"do mês\"; sem ele, "
+     "o dos 31 dias que terminam no dia de leitura.", {}, lerPeriodo, periodoEmUso},
     {Ajuste::Metas, "Metas", "*", "", "nenhuma", Leitura::PorSetor, ParteRecarga::Tela,
      "Um percentual alvo por setor, uma linha cada (03=90): no lugar de Meta para aquele setor, nas suas "
      "páginas e na sua linha da visão geral.", {}, lerMetas, nullptr, nullptr, nullptr, true},

@@ -57,6 +57,7 @@ enum class Ajuste {
     Distante,
     Contato,
     HorasMinimas,
+    Periodo,
     Metas,
     DB,
     ACESSO,

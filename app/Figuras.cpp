@@ -14,6 +14,7 @@ Figuras lerFiguras(TdmMarvessa& calc, const ValoresAjuste& ajustes)
     const QString& funcionarios = ajustes.valor<QString>(Ajuste::Funcionarios);
     Figuras f;
     f.dia = calc.DataLeitura();
+    f.periodoMes = calc.PeriodoMes();
     f.setoresPorValor = calc.SetoresNumericos();
     if (calc.cdsSetorAg.active()) {
         const WorkField& cod = calc.cdsSetorAg.fieldByName(QString::fromLatin1(sourcesql::kSetor.codigo));

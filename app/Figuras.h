@@ -38,6 +38,7 @@ struct PaginaSetor {
 struct Figuras {
     static constexpr int kDiasTendencia = TPeriodoProducao::kDias; // a figure for each day of the period
     double dia = 0; // the reading day
+    bool periodoMes = false; // the monthly figures are the calendar month's, not the 31 days'
     std::vector<PaginaSetor> setores;
     QSet<QString> setoresExistentes; // empty when the sector table was not read
     bool setoresPorValor = false;    // sector codes of a numeric column

@@ -204,6 +204,7 @@ void TdmPrinc::configurarCalculo(TdmMarvessa& calc) const
 {
     calc.setDataLeitura(FDataIndicador);
     calc.setExpedienteProducaoPorFunc(PorFuncionario());
+    calc.setPeriodoMes(valor<bool>(Ajuste::Periodo));
     calc.setConsultasParalelas(ConsultasParalelas());
     calc.setConsultasOriginais(ConsultasOriginais());
 }

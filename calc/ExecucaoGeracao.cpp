@@ -47,7 +47,9 @@ void TdmMarvessa::GerarCdsEficiencia()
     if (FDataFinal > 0)
         FPeriodoProducao->setDataFim(FDataFinal);
     if (FDataLeitura > 0) {
-        FPeriodoProducao->setDataIni(FDataLeitura - (TPeriodoProducao::kDias - 1));
+        const double dia = daynum::datePart(FDataLeitura);
+        FPeriodoProducao->setDataIni(FPeriodoMes ? dia - (daynum::toDate(dia).day() - 1)
+                                                 : FDataLeitura - (TPeriodoProducao::kDias - 1));
         FPeriodoProducao->setDataFim(FDataLeitura);
     }
     Gerar(true);

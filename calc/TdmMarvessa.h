@@ -137,6 +137,10 @@ public:
     const QStringList& ProdutosLidos() const { return FProdutosLidos; }
     bool ExpedienteProducaoPorFunc() const { return FExpedienteProducaoPorFunc; }
     void setExpedienteProducaoPorFunc(bool v) { FExpedienteProducaoPorFunc = v; }
+    // The period of a full run: the calendar month up to the reading day
+    // instead of the 31 days ending on it.
+    bool PeriodoMes() const { return FPeriodoMes; }
+    void setPeriodoMes(bool v) { FPeriodoMes = v; }
     // Whether the database holds the sector and the employee codes in
     // numeric columns: the page filters then compare them by value, as the
     // database compares such a column ('01' finds the sector 1).
@@ -325,6 +329,7 @@ private:
     double FDataInicial = 0;
     double FDataFinal = 0;
     bool FExpedienteProducaoPorFunc = false;
+    bool FPeriodoMes = false;
     bool FSetoresNumericos = false;
     bool FFuncionariosNumericos = false;
     std::int64_t FRegistrosLidos = 0;

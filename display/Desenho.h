@@ -23,5 +23,12 @@ inline constexpr const char* kTituloDiario = "Desempenho diário";
 inline constexpr const char* kTituloMensal = "Desempenho mensal";
 inline constexpr const char* kTituloDiarioDistante = "Diário";
 inline constexpr const char* kTituloMensalDistante = "Mensal";
+// The monthly column over the calendar month (Periodo=Mes).
+inline constexpr const char* kTituloMes = "Desempenho do mês";
+inline constexpr const char* kTituloMesDistante = "Mês";
+inline const char* tituloMensal(bool mes, bool distante)
+{
+    return mes ? (distante ? kTituloMesDistante : kTituloMes) : (distante ? kTituloMensalDistante : kTituloMensal);
+}
 
 } // namespace desenho

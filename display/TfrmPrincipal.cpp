@@ -262,6 +262,7 @@ void TfrmPrincipal::mostrarResumo(const PaginaRotacao& pagina)
     FResumo->show();
     FResumo->raise();
     mostrarTitulo(QStringLiteral("Visão geral"));
+    FResumo->setPeriodoMes(FCiclo->rotacao().figuras().periodoMes);
     FResumo->mostrar(pagina);
     atualizarInfo();
     if (onPrimeiraPagina)
@@ -292,6 +293,7 @@ void TfrmPrincipal::mostrarPagina(const PaginaSetor& pagina)
     FRelatorio->Clear();
     // Each sector's own target, before its rows are made.
     FRelatorio->setMeta(pagina.meta);
+    FRelatorio->setPeriodoMes(FCiclo->rotacao().figuras().periodoMes);
     mostrarTitulo(pagina.nome, pagina.codigo);
     for (const LinhaSetorFuncionario& l : pagina.funcionarios)
         FRelatorio->AddFuncionario(new TFuncionario(l));

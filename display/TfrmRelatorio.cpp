@@ -40,8 +40,13 @@ void TGradiente::paintEvent(QPaintEvent*)
     }
 }
 
+void TfrmRelatorio::setPeriodoMes(bool mes)
+{
+    lblMensal->setText(QString::fromUtf8(desenho::tituloMensal(mes, FDistante)));
+}
+
 TfrmRelatorio::TfrmRelatorio(bool simplificado, int tempoTroca, QWidget* parent, bool comTendencia, bool distante)
-    : QWidget(parent), FSimplificado(simplificado), FTendencia(comTendencia)
+    : QWidget(parent), FSimplificado(simplificado), FTendencia(comTendencia), FDistante(distante)
 {
     setObjectName(QStringLiteral("frmRelatorio"));
     setFill(this, storedColor(desenho::kCinza));
@@ -83,8 +88,7 @@ TfrmRelatorio::TfrmRelatorio(bool simplificado, int tempoTroca, QWidget* parent,
     lblDiario = heading(QStringLiteral("lblDiario"),
                         QString::fromUtf8(distante ? desenho::kTituloDiarioDistante : desenho::kTituloDiario),
                         c.xDiario, c.largura);
-    lblMensal = heading(QStringLiteral("lblMensal"),
-                        QString::fromUtf8(distante ? desenho::kTituloMensalDistante : desenho::kTituloMensal),
+    lblMensal = heading(QStringLiteral("lblMensal"), QString::fromUtf8(desenho::tituloMensal(false, distante)),
                         c.xMensal, c.largura);
     const int layout = indiceLayout(simplificado, distante && tela.width() < tela.height());
     for (const ColunaLinha& col : colunasLinha())

@@ -94,6 +94,8 @@ public:
     TGradiente* BarraTitulo;
     QLabel* lblDiario;
     QLabel* lblMensal;
+    // The monthly column's heading: the calendar month's, or the 31 days'.
+    void setPeriodoMes(bool mes);
     std::vector<QLabel*> titulosColunas; // over the rows' further figures
     QWidget* panelSetor;
     QWidget* panelFuncionarios;
@@ -121,4 +123,5 @@ private:
     int FOrdemSetor = 0;
     std::optional<double> FMeta;
     bool FAntigos = false;
+    bool FDistante = false;
 };

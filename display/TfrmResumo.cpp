@@ -91,6 +91,11 @@ void TfrmResumo::mostrar(const PaginaRotacao& pagina)
         trocaPagina->start();
 }
 
+void TfrmResumo::setPeriodoMes(bool mes)
+{
+    lblMensal_->setText(QString::fromUtf8(desenho::tituloMensal(mes, false)));
+}
+
 void TfrmResumo::setAntigos(bool v)
 {
     if (antigos_ == v)

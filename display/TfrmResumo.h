@@ -32,6 +32,8 @@ public:
     void mostrar(const PaginaRotacao& pagina);
     // Old figures: every percentage grey.
     void setAntigos(bool v);
+    // The monthly column's heading: the calendar month's, or the 31 days'.
+    void setPeriodoMes(bool mes);
     std::function<void()> onFim;
     // How long a page of this many sectors shows, in milliseconds; unset:
     // the page time the overview was made with.

@@ -459,10 +459,11 @@ TEST(Check, SaysHowManyEachSectorLeavesOffTheirPagesForTooFewShiftHours)
                              .toUtf8());
         const CheckRun r = verificar(folder.path());
         EXPECT_EQ(r.exitCode, 0) << r.out.toStdString();
-        if (c.linha)
+        if (c.linha) {
             EXPECT_TRUE(r.out.contains(QString::fromUtf8(c.linha))) << r.out.toStdString();
-        else
+        } else {
             EXPECT_FALSE(r.out.contains("Fora das páginas")) << r.out.toStdString();
+        }
 
         platform::setAppFolder(folder.path());
         bool ok = false;
@@ -478,8 +479,9 @@ TEST(Check, SaysHowManyEachSectorLeavesOffTheirPagesForTooFewShiftHours)
         EXPECT_EQ(f.setores[0].deixados, 3 - c.nomes.size());
         // The sector's figures stay those of all three.
         const std::pair figuras{f.setores[0].diario, f.setores[0].mensal};
-        if (figurasDoSetor)
+        if (figurasDoSetor) {
             EXPECT_EQ(figuras, *figurasDoSetor);
+        }
         figurasDoSetor = figuras;
     }
 }

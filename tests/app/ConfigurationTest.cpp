@@ -213,6 +213,9 @@ TEST(Configuration, TheReadmeExampleGivesTheValuesItsCommentsDescribe)
     EXPECT_TRUE(dm.PorFuncionario());
     EXPECT_EQ(dm.Setores(), "'01','02','05'");
     EXPECT_EQ(dm.MinutosCompleto(), 30);
+    EXPECT_EQ(dm.valor<int>(Ajuste::HorasMinimas), 16);
+    EXPECT_TRUE(dm.valor<bool>(Ajuste::Periodo));
+    EXPECT_EQ(dm.valor<ValoresPorSetor>(Ajuste::Metas), (ValoresPorSetor{{"02", 90}, {"05", 70}}));
     EXPECT_EQ(dm.ConnectionParams().Database, "server:/data/FACTORY.FDB");
     EXPECT_EQ(dm.ConnectionParams().DatabaseAccess, "");
     EXPECT_EQ(dm.ConnectionParams().Password, "plonqubir");

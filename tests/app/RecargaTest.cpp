@@ -111,6 +111,7 @@ TEST(Recarga, EverySettingChangedAloneIsNamedAndApplied)
         {"Distante", "", "Distante=S", "Distante"},
         {"Contato", "", "Contato=TI — ramal 214", "Contato"},
         {"HorasMinimas", "", "HorasMinimas=16", "HorasMinimas"},
+        {"Periodo", "", "Periodo=Mes", "Periodo"},
         {"*", "", "[Metas]\n03=90", "Metas"},
         {"DB", "DB=/dados/fabrica.fdb", "DB=/dados/outra.fdb", "DB"},
         {"ACESSO", "DB=/dados/fabrica.fdb", "DB=/dados/fabrica.fdb\nACESSO=/dados/acesso.fdb", "ACESSO"},

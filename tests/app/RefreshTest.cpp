@@ -15,6 +15,8 @@
 #include "tests/common/Isql.h"
 
 #include <QJsonArray>
+
+#include <algorithm>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -340,4 +342,30 @@ TEST(RefreshGeneratedMonth, RefreshRunsLeaveAFullRunsTablesByteForByteWithOrWith
         const QByteArray umaSo = relatorio(folder, db.path(), dataBase, 1).tabelas;
         EXPECT_TRUE(umaSo == unica.tabelas) << primeiraDiferenca(umaSo, unica.tabelas);
     }
+}
+
+// Periodo=Mes: the monthly figures are the calendar month's up to the
+// reading day. A full run reads from the 1st, each day's rows as the 31
+// days' run has them; refresh runs leave a full run's tables.
+TEST(RefreshGeneratedMonth, TheCalendarMonthStartsOnTheFirstAndRefreshesAsAFullRun)
+{
+    const FixtureDb db(mesGerado());
+    IniFolder folder;
+    const Relatorio dias = relatorio(folder, db.path(), "2026-11-05", 1);
+    const Relatorio mes = relatorio(folder, db.path(), "2026-11-05", 1, {}, "Periodo=Mes");
+    QJsonArray doMes;
+    QString primeiro = QStringLiteral("9999");
+    for (const QJsonValue& v : dias.tempoSetor) {
+        primeiro = std::min(primeiro, v["DATA"].toString());
+        if (v["DATA"].toString() >= QLatin1String("2026-11-01"))
+            doMes.append(v);
+    }
+    ASSERT_LT(primeiro, QStringLiteral("2026-11-01")); // the 31 days reach into October
+    ASSERT_FALSE(doMes.isEmpty());
+    EXPECT_EQ(mes.tempoSetor, doMes);
+    EXPECT_NE(mes.tabelas, dias.tabelas); // the period's means are the month's
+
+    const Relatorio ciclos = relatorio(folder, db.path(), "2026-11-05", 3, {}, "Periodo=Mes");
+    EXPECT_EQ(ciclos.tipos, (QStringList{"completa", "dia", "dia"}));
+    EXPECT_TRUE(ciclos.tabelas == mes.tabelas) << primeiraDiferenca(ciclos.tabelas, mes.tabelas);
 }

@@ -25,10 +25,10 @@ std::string primeiraDiferenca(const QByteArray& a, const QByteArray& b)
 }
 
 Relatorio relatorio(const IniFolder& folder, const QString& db, const QString& dataBase, int ciclos,
-                    const QByteArray& banco)
+                    const QByteArray& banco, const QByteArray& tolvaneo)
 {
-    folder.write(QStringLiteral("[Tolvaneo]\nDataBase=%1\nSetores=01,02,03,04,05,06,07\n[Paths]\nDB=%2\n")
-                     .arg(dataBase, db)
+    folder.write(QStringLiteral("[Tolvaneo]\nDataBase=%1\nSetores=01,02,03,04,05,06,07\n%3\n[Paths]\nDB=%2\n")
+                     .arg(dataBase, db, QString::fromUtf8(tolvaneo))
                      .toUtf8() +
                  (banco.isEmpty() ? QByteArray() : "[Banco]\n" + banco + "\n"));
     QProcess p;

@@ -288,6 +288,28 @@ TEST_F(MainWindow, ASectorsOwnTargetColoursItsPageAndItsOverviewRow)
     EXPECT_EQ(bruno->classeDiario(), ClasseMeta::Acima);
 }
 
+// The monthly column's heading says which period its figures are of.
+TEST_F(MainWindow, TheMonthlyHeadingNamesTheCalendarMonthWhenThatIsThePeriod)
+{
+    auto titulosDoResumo = [&] {
+        QStringList titulos;
+        for (QLabel* l : window->frmResumo()->findChildren<QLabel*>())
+            titulos << l->text();
+        return titulos;
+    };
+    start("03,11", "Resumo=S");
+    EXPECT_TRUE(titulosDoResumo().contains("Desempenho mensal"));
+    window->ProximaPagina();
+    EXPECT_EQ(window->frmRelatorio()->lblMensal->text().toStdString(), "Desempenho mensal");
+    window.reset();
+    dm.reset();
+    start("03,11", "Resumo=S\nPeriodo=Mes");
+    EXPECT_TRUE(titulosDoResumo().contains("Desempenho do mês")) << titulosDoResumo().join('|').toStdString();
+    EXPECT_FALSE(titulosDoResumo().contains("Desempenho mensal"));
+    window->ProximaPagina();
+    EXPECT_EQ(window->frmRelatorio()->lblMensal->text().toStdString(), "Desempenho do mês");
+}
+
 TEST_F(MainWindow, AnOverviewOfEverySectorComesFirstWhenAsked)
 {
     start("03,11", "Resumo=S\nMeta=60");
