@@ -64,7 +64,6 @@ Figuras lerFiguras(TdmMarvessa& calc, const ValoresAjuste& ajustes)
         p.diario = s.mediaEficiencia.value_or(0);
         p.mensal = s.mediaEficienciaMes;
         p.tendencia = tendencias.value(s.codigo, std::vector<std::optional<double>>(Figuras::kDiasTendencia));
-        p.meta = metaDoSetor(ajustes, p.codigo, f.setoresPorValor);
         const FilterExpression doFuncionario(filtroFuncionarios(funcionarios, p.codigo), campos);
         for (size_t i = 0; i < linhas.size(); ++i) {
             if (!doFuncionario.matches(valores[i]))

@@ -28,9 +28,6 @@ struct PaginaSetor {
     // The sector's figure of each of the 31 days ending on the reading day
     // (the last one); empty for a day without one.
     std::vector<std::optional<double>> tendencia;
-    // The target its figures are drawn against ([Metas], else Meta); none:
-    // no colours.
-    std::optional<double> meta;
 };
 
 // The figures a good run leaves for the screen: the configured sectors that

@@ -251,6 +251,9 @@ void TfrmPrincipal::mostrarResumo(const PaginaRotacao& pagina)
     refazerPaginas();
     if (!FResumo) {
         FResumo = new TfrmResumo(FPrinc.TempoTroca(), FPrinc.Meta(), this, FPrinc.Tendencia());
+        FResumo->metaDoSetor = [this](const PaginaSetor& s) {
+            return ::metaDoSetor(FPrinc.Valores(), s.codigo, FCiclo->rotacao().figuras().setoresPorValor);
+        };
         FResumo->onFim = [this] { fimDaPagina(); };
         FResumo->tempoPagina = [this](int linhas) { return FCiclo->rotacao().tempoPagina(linhas); };
         FResumo->setAntigos(figurasAntigas());
@@ -291,8 +294,9 @@ void TfrmPrincipal::mostrarPagina(const PaginaSetor& pagina)
         FRelatorio->raise();
     }
     FRelatorio->Clear();
-    // Each sector's own target, before its rows are made.
-    FRelatorio->setMeta(pagina.meta);
+    // Each sector's own target, as the settings in force give it, before
+    // its rows are made.
+    FRelatorio->setMeta(metaDoSetor(FPrinc.Valores(), pagina.codigo, FCiclo->rotacao().figuras().setoresPorValor));
     FRelatorio->setPeriodoMes(FCiclo->rotacao().figuras().periodoMes);
     mostrarTitulo(pagina.nome, pagina.codigo);
     for (const LinhaSetorFuncionario& l : pagina.funcionarios)

@@ -72,7 +72,7 @@ void TfrmResumo::mostrar(const PaginaRotacao& pagina)
         // the same, however the name is cut to fit.
         l.nomeCompleto = !s ? QString() : s->nome.isEmpty() ? s->codigo : s->codigo + QStringLiteral(" · ") + s->nome;
         l.nome->setText(l.nomeCompleto);
-        l.meta = s ? s->meta : meta_;
+        l.meta = s && metaDoSetor ? metaDoSetor(*s) : meta_;
         valores_[size_t(2 * i)] = s ? TfrmFuncionarioSetorSimplificado::percentual(s->diario, 100) : std::nullopt;
         valores_[size_t(2 * i + 1)] = s ? TfrmFuncionarioSetorSimplificado::percentual(s->mensal, 100) : std::nullopt;
         l.diario->setText(s ? TfrmFuncionarioSetorSimplificado::formatPercent(s->diario, 100) : QString());

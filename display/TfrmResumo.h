@@ -14,6 +14,7 @@ class QLabel;
 class QTimer;
 class TGradiente;
 struct PaginaRotacao;
+struct PaginaSetor;
 
 // The overview: every sector with figures, in the rotation's order, each
 // with its name and its daily and monthly figures, in type readable from
@@ -38,6 +39,8 @@ public:
     // How long a page of this many sectors shows, in milliseconds; unset:
     // the page time the overview was made with.
     std::function<int(int linhas)> tempoPagina;
+    // A sector's target ([Metas], else Meta); unset: the overview's own.
+    std::function<std::optional<double>(const PaginaSetor&)> metaDoSetor;
 
     // What each row draws, for pages.json.
     struct Linha {

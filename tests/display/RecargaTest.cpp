@@ -86,6 +86,18 @@ protected:
         ASSERT_TRUE(window->aguardandoGeracao());
         ASSERT_TRUE(QTest::qWaitFor([&] { return segura.execucoes() == 1; }, 10000));
     }
+    // The settings moved to another database and read again while a run
+    // goes on: the run is cut, as its log line says. Timed from the reload.
+    QElapsedTimer recarregarPara(Recarga& recarga, const QString& banco)
+    {
+        folder->write(ini(banco, "TempoTroca=3600\nSetores=03").toUtf8());
+        QElapsedTimer relogio;
+        relogio.start();
+        recarga.recarregar();
+        EXPECT_TRUE(logLines("run-cancel").value(0).contains("reason=database-changed"))
+            << logLines("run-cancel").value(0).toStdString();
+        return relogio;
+    }
 };
 
 } // namespace
@@ -223,12 +235,7 @@ TEST_F(RecargaEmExecucao, AReloadToAnotherDatabaseCutsARunStuckOnTheOldServer)
     server.pause();
     segura.soltar();
     QTest::qWait(500); // the run now waits on the server
-    folder->write(ini(outro.path(), "TempoTroca=3600\nSetores=03").toUtf8());
-    QElapsedTimer relogio;
-    relogio.start();
-    recarga.recarregar();
-    EXPECT_TRUE(logLines("run-cancel").value(0).contains("reason=database-changed"))
-        << logLines("run-cancel").value(0).toStdString();
+    const QElapsedTimer relogio = recarregarPara(recarga, outro.path());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window->aguardandoGeracao(); }, 15000));
     EXPECT_LT(relogio.elapsed(), 15000);
     EXPECT_FALSE(status()["dados_antigos"].toBool());
@@ -242,7 +249,7 @@ TEST_F(RecargaEmExecucao, AReloadToAnotherDatabaseCutsARunStuckOnTheOldServer)
 // and never answers, when the settings move to a local file: the attach,
 // which no cancel reaches, is left behind, and the file's figures show at
 // once instead of after the attach's time limit.
-TEST_F(Unattended, AReloadLeavesBehindAnAttachThatNeverAnswers)
+TEST_F(RecargaEmExecucao, AReloadLeavesBehindAnAttachThatNeverAnswers)
 {
     captureLog();
     FixtureDb outro{sectorSql("03", "Costura Nova", 3, "001", 1)};
@@ -254,12 +261,7 @@ TEST_F(Unattended, AReloadLeavesBehindAnAttachThatNeverAnswers)
     ASSERT_TRUE(window->aguardandoGeracao());
     QTest::qWait(1000); // the attach now waits on the server
     ASSERT_TRUE(window->ciclo().conectando());
-    folder->write(ini(outro.path(), "TempoTroca=3600\nSetores=03").toUtf8());
-    QElapsedTimer relogio;
-    relogio.start();
-    recarga.recarregar();
-    EXPECT_TRUE(logLines("run-cancel").value(0).contains("reason=database-changed"))
-        << logLines("run-cancel").value(0).toStdString();
+    const QElapsedTimer relogio = recarregarPara(recarga, outro.path());
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->lblTItulo->text() == "Costura Nova"; }, 15000))
         << window->lblTItulo->text().toStdString();
     EXPECT_LT(relogio.elapsed(), 10000);
