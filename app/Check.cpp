@@ -308,6 +308,12 @@ int verificarConfiguracoes(QTextStream& texto)
         if (!known)
             avisos << QStringLiteral("Configuração desconhecida: [%1] %2.").arg(legivel(section), legivel(key));
     }
+    // A screen on the floor is read from metres away: the pages for that,
+    // unless the site chose otherwise.
+    QStringList sugestoes;
+    if (carregado && reconhecida && !dm.Distante())
+        sugestoes << QStringLiteral("\"Distante\" está desligado: as letras das páginas são para ler de perto. Numa "
+                                    "tela vista de mais de 2 m, use Distante=S.");
     if (!reconhecida)
         avisos << QStringLiteral("Nenhuma configuração reconhecida no arquivo: confira as seções ([Tolvaneo], [Paths], "
                                  "[Banco]) e a codificação (UTF-8 ou Windows-1252).");
@@ -323,6 +329,9 @@ int verificarConfiguracoes(QTextStream& texto)
 
     auto terminar = [&](int status) {
         out << "\n";
+        // A suggestion is no fault: the check stays OK.
+        for (const QString& s : sugestoes)
+            out << "Sugestão: " << s << "\n";
         for (const QString& a : avisos)
             out << "Aviso: " << a << "\n";
         for (const QString& f : falhas)

@@ -152,6 +152,9 @@ TEST(Check, WarnsAboutValuesThatLookMistakenAndFailsWhereTheScreenWould)
         {"[Tolvaneo]\nSetores=03\n", "Consultas de produção: uma de cada vez, numa conexão, o menor trabalho", 0},
         {"[Tolvaneo]\nSetores=03\n[Banco]\nConsultasParalelas=s\n",
          "Consultas de produção: as etiquetas ao lado da produção e do corte, em duas conexões", 0},
+        // The pages for reading from afar are suggested where they are off.
+        {"[Tolvaneo]\nSetores=03\n", "Sugestão: \"Distante\" está desligado: as letras das páginas são para ler de perto.",
+         0},
         {"[Tolvaneo]\nSetores=03\nSetores=04\n", "Aviso: [tolvaneo] setores aparece mais de uma vez: vale a primeira.", 0},
         {"[Tolvaneo]\nSetores=03\n[Tolvaneo]\nTempoTroca=9\n",
          "Aviso: [tolvaneo] aparece mais de uma vez: valem as configurações de todas as cópias "
@@ -296,6 +299,7 @@ TEST(Check, ThePackageTemplateReadsAsItsCommentsSay)
     EXPECT_FALSE(r.out.contains("Configuração desconhecida")) << r.out.toStdString();
     EXPECT_FALSE(r.out.contains("o valor em uso")) << r.out.toStdString();
     EXPECT_FALSE(r.out.contains("parece um comentário")) << r.out.toStdString();
+    EXPECT_FALSE(r.out.contains("\"Distante\" está desligado")) << r.out.toStdString(); // set for the floor
 }
 
 TEST(Check, AFileWithNothingRecognisedNamesWhatIsMissing)
