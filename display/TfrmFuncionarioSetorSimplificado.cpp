@@ -160,7 +160,9 @@ void TfrmFuncionarioSetorSimplificado::setMeta(std::optional<double> meta)
 {
     FMeta = meta;
     ajustarFontePercentual();
-    if (FFuncionario)
+    // A row that shows nothing may still refer to a record of the last
+    // sector, gone since: it is drawn anew when it is bound again.
+    if (FFuncionario && ExibirConteudo())
         UPdate();
     Redimensionar();
 }

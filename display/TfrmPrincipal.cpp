@@ -294,9 +294,6 @@ void TfrmPrincipal::mostrarPagina(const PaginaSetor& pagina)
         FRelatorio->raise();
     }
     FRelatorio->Clear();
-    // Each sector's own target, as the settings in force give it, before
-    // its rows are made.
-    FRelatorio->setMeta(metaDoSetor(FPrinc.Valores(), pagina.codigo, FCiclo->rotacao().figuras().setoresPorValor));
     FRelatorio->setPeriodoMes(FCiclo->rotacao().figuras().periodoMes);
     mostrarTitulo(pagina.nome, pagina.codigo);
     for (const LinhaSetorFuncionario& l : pagina.funcionarios)
@@ -305,6 +302,9 @@ void TfrmPrincipal::mostrarPagina(const PaginaSetor& pagina)
     if (FPrinc.Simplificado())
         FRelatorio->AtualizarSetor(pagina.diario, pagina.mensal);
     FRelatorio->setOrdemSetor(pagina.ordem);
+    // Each sector's own target, as the settings in force give it, once its
+    // rows hold its employees.
+    FRelatorio->setMeta(metaDoSetor(FPrinc.Valores(), pagina.codigo, FCiclo->rotacao().figuras().setoresPorValor));
     FRelatorio->setTendencia(pagina.tendencia, daynum::toDate(FCiclo->rotacao().figuras().dia));
     if (onPrimeiraPagina)
         std::exchange(onPrimeiraPagina, nullptr)();
