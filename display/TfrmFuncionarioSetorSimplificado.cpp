@@ -11,7 +11,7 @@
 
 TfrmFuncionarioSetorSimplificado::TfrmFuncionarioSetorSimplificado(QWidget* parent, bool layoutSimplificado,
                                                                    bool distante)
-    : TfrmfuncionarioSetorBase(parent)
+    : TfrmfuncionarioSetorBase(parent), FDistante(distante)
 {
     setObjectName(layoutSimplificado ? QStringLiteral("frmFuncionarioSetorSimplificado")
                                      : QStringLiteral("frmFuncionarioSetorCompleto"));
@@ -194,6 +194,9 @@ void TfrmFuncionarioSetorSimplificado::marcarMeta()
 void TfrmFuncionarioSetorSimplificado::setFuncionario(TFuncionario* v)
 {
     TfrmfuncionarioSetorBase::setFuncionario(v);
+    // From afar "001" is taken for an employee's code: the place reads "1º".
+    if (FDistante && v->Rank() >= 0)
+        lblRank->setText(QStringLiteral("%1º").arg(v->Rank()));
     UPdate();
 }
 

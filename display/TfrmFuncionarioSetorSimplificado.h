@@ -78,6 +78,8 @@ private:
     int FMinimoPercentual = 0; // the smallest pixel size the figures may take; 0: 60% of the design
     QColor FCorTexto = Qt::black; // texts off a chip
     bool FApagado = false;
+    // The rank as a place ("1º") rather than a number that reads as a code.
+    bool FDistante = false;
     bool FNomeCresce = false; // names of the simplified layout, which scale with the screen
     int FXDia = 0, FXMes = 0;
     // The further figures' texts for a record, and the left edge of the

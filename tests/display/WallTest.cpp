@@ -463,10 +463,12 @@ TEST_F(Wall, FromAfarTheSectorIsNamedInCapitalsEightyPixelsTall)
                 EXPECT_EQ(window.lblTItulo->text(), "Costura");
                 EXPECT_EQ(window.panelTop->height(), 83);
                 EXPECT_EQ(window.frmRelatorio()->lblDiario->text(), "Desempenho diário");
+                EXPECT_EQ(linha->lblRank->text(), "001");
                 figuraComoProjetada = figura;
                 continue;
             }
             EXPECT_EQ(window.lblTItulo->text(), "03 · COSTURA");
+            EXPECT_EQ(linha->lblRank->text(), "1º"); // a place, never taken for a code
             EXPECT_GE(alturaDesenhada(tela, window, *window.lblTItulo, true), 80);
             EXPECT_EQ(window.frmRelatorio()->lblDiario->text(), "Diário");
             EXPECT_GE(alturaDesenhada(tela, window, *window.frmRelatorio()->lblDiario, false), 40);
