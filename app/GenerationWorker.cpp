@@ -50,6 +50,7 @@ struct GenerationWorker::Motor {
     SqlConnection connection;
     // The run going on here, by the worker's count; 0 when none.
     std::atomic<unsigned> execucao{0};
+    bool usado = false; // a run has begun here (set on the owner's thread)
     std::unique_ptr<TdmMarvessa> calc;
     PlanoGeracao plano; // touched on the engine's thread only
     // Asks the server whether it answers while a run goes on against one.
@@ -76,12 +77,17 @@ GenerationWorker::~GenerationWorker()
     deixados_.clear();
 }
 
-std::shared_ptr<GenerationWorker::Motor> GenerationWorker::novoMotor()
+ParamList GenerationWorker::parametros() const
 {
     SqlConnection& modelo = ajustes_.sqlCon;
     if (modelo.beforeConnect)
         modelo.beforeConnect();
-    auto m = std::make_shared<Motor>(++motores_, modelo.params(), ajustes_.MinutosCompleto());
+    return modelo.params();
+}
+
+std::shared_ptr<GenerationWorker::Motor> GenerationWorker::novoMotor()
+{
+    auto m = std::make_shared<Motor>(++motores_, parametros(), ajustes_.MinutosCompleto());
     ajustes_.configurarCalculo(*m->calc);
     dataFixa_ = ajustes_.DataIndicador();
     fixa_ = ajustes_.DataFixa();
@@ -127,6 +133,7 @@ void GenerationWorker::start()
     if (running_.exchange(true))
         return;
     motor_->execucao = ++numeroExecucao_;
+    motor_->usado = true;
     cancelled_ = false;
     motor_->calc->MarcarSemExecucao(); // idle: no run touches it now
     // The day is taken on the display thread, where the clock seam lives.
@@ -152,6 +159,12 @@ void GenerationWorker::reconectar()
 {
     if (running_)
         throw std::logic_error("GenerationWorker::reconectar while a run goes on");
+    // An engine that has run nothing (the one made in place of a run left
+    // behind) has never attached: it takes the new parameters itself.
+    if (!motor_->usado) {
+        motor_->connection.params() = parametros();
+        return;
+    }
     deixar(std::exchange(motor_, novoMotor()));
 }
 

@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+class ParamList;
 class SqlConnection;
 class TdmMarvessa;
 class TdmPrinc;
@@ -94,6 +95,9 @@ public:
 
 private:
     struct Motor;
+    // The main connection's parameters, as its before-connect handler fills
+    // them in from the settings.
+    ParamList parametros() const;
     std::shared_ptr<Motor> novoMotor();
     void deixar(std::shared_ptr<Motor> motor);
     void run(Motor& m, double dia, const QDateTime& inicio);

@@ -156,6 +156,11 @@ void TfrmPrincipal::novoCiclo(ExecutorGeracao& executor)
     FCiclo = new CicloIndicador(*this, executor, *FStatus, configCiclo(FPrinc), this);
 }
 
+std::optional<double> TfrmPrincipal::metaDe(const QString& setor) const
+{
+    return metaDoSetor(FPrinc.Valores(), setor, FCiclo->rotacao().figuras().setoresPorValor);
+}
+
 ConfigCiclo TfrmPrincipal::configCiclo(const TdmPrinc& princ)
 {
     return {princ.Valores(), princ.Resumo() ? TfrmResumo::linhas : 0,
@@ -251,9 +256,7 @@ void TfrmPrincipal::mostrarResumo(const PaginaRotacao& pagina)
     refazerPaginas();
     if (!FResumo) {
         FResumo = new TfrmResumo(FPrinc.TempoTroca(), FPrinc.Meta(), this, FPrinc.Tendencia());
-        FResumo->metaDoSetor = [this](const PaginaSetor& s) {
-            return ::metaDoSetor(FPrinc.Valores(), s.codigo, FCiclo->rotacao().figuras().setoresPorValor);
-        };
+        FResumo->metaDoSetor = [this](const PaginaSetor& s) { return metaDe(s.codigo); };
         FResumo->onFim = [this] { fimDaPagina(); };
         FResumo->tempoPagina = [this](int linhas) { return FCiclo->rotacao().tempoPagina(linhas); };
         FResumo->setAntigos(figurasAntigas());
@@ -304,7 +307,7 @@ void TfrmPrincipal::mostrarPagina(const PaginaSetor& pagina)
     FRelatorio->setOrdemSetor(pagina.ordem);
     // Each sector's own target, as the settings in force give it, once its
     // rows hold its employees.
-    FRelatorio->setMeta(metaDoSetor(FPrinc.Valores(), pagina.codigo, FCiclo->rotacao().figuras().setoresPorValor));
+    FRelatorio->setMeta(metaDe(pagina.codigo));
     FRelatorio->setTendencia(pagina.tendencia, daynum::toDate(FCiclo->rotacao().figuras().dia));
     if (onPrimeiraPagina)
         std::exchange(onPrimeiraPagina, nullptr)();

@@ -116,6 +116,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A sector's target ([Metas], else Meta) as the settings in force give
+    // it, its code compared as the figures' codes are.
+    std::optional<double> metaDe(const QString& setor) const;
     void construir();
     void layoutChildren();
     // The top bar's height, and the title's line from afar: beside the
