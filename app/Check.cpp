@@ -132,8 +132,9 @@ void listarPorSetor(Out& out, const IniFile& ini, const Configuracao& c, const V
         out << "\n";
         // Written as Setores writes it: the screen finds it so whatever the
         // codes' type.
+        const QString& chave = codigo;
         const bool configurado = std::any_of(setores.cbegin(), setores.cend(), [&](const QString& s) {
-            return s.compare(codigo, Qt::CaseInsensitive) == 0;
+            return s.compare(chave, Qt::CaseInsensitive) == 0;
         });
         if (!configurado)
             avisos << QStringLiteral("[%1] %2: o setor não está em Setores; a meta não aparece na tela.")
