@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QStringList>
 #include <QScreen>
 #include <QWidget>
 #include <private/qhighdpiscaling_p.h>
@@ -190,6 +191,77 @@ void setFittedText(QLabel* label, const QString& text, int maxWidth, int minimo)
     const QFontMetrics metrics(font, label);
     label->setText(metrics.horizontalAdvance(text) > maxWidth ? metrics.elidedText(text, Qt::ElideRight, maxWidth)
                                                                 : text);
+}
+
+namespace {
+
+// The words on lines no wider than the width, each as full as it goes; empty
+// when a word alone is wider or more than linhas lines are needed.
+QStringList quebrar(const QFontMetrics& fm, const QStringList& palavras, int largura, int linhas)
+{
+    QStringList out;
+    QString atual;
+    for (const QString& p : palavras) {
+        const QString junto = atual.isEmpty() ? p : atual + QLatin1Char(' ') + p;
+        if (fm.horizontalAdvance(junto) <= largura) {
+            atual = junto;
+            continue;
+        }
+        if (atual.isEmpty() || fm.horizontalAdvance(p) > largura)
+            return {};
+        out << atual;
+        atual = p;
+    }
+    if (!atual.isEmpty())
+        out << atual;
+    return out.size() > linhas ? QStringList() : out;
+}
+
+} // namespace
+
+int setTextoInteiro(QLabel* label, const QString& text, int maxWidth, int linhas, int minimoPx)
+{
+    const int designed = tamanhoDesenhado(label);
+    QFont font = label->font();
+    maxWidth = std::max(1, maxWidth);
+    linhas = std::max(1, linhas);
+    const QStringList palavras = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QStringList desenho;
+    int size = designed;
+    for (; size >= std::min(designed, minimoPx); --size) {
+        font.setPixelSize(size);
+        desenho = quebrar(QFontMetrics(font, label), palavras, maxWidth, linhas);
+        if (!desenho.isEmpty() || palavras.isEmpty())
+            break;
+    }
+    if (desenho.isEmpty() && !palavras.isEmpty()) {
+        // Whole at no size allowed: the first lines as full as they go, the
+        // rest on the last one, cut.
+        size = std::min(designed, minimoPx);
+        font.setPixelSize(size);
+        const QFontMetrics fm(font, label);
+        QString atual;
+        for (const QString& p : palavras) {
+            const QString junto = atual.isEmpty() ? p : atual + QLatin1Char(' ') + p;
+            if (fm.horizontalAdvance(junto) > maxWidth && !atual.isEmpty() && desenho.size() < linhas - 1) {
+                desenho << atual;
+                atual = p;
+            } else {
+                atual = junto;
+            }
+        }
+        desenho << atual;
+        for (QString& l : desenho)
+            l = fm.elidedText(l, Qt::ElideRight, maxWidth);
+    }
+    if (label->wordWrap())
+        label->setWordWrap(false);
+    if (label->textFormat() != Qt::PlainText)
+        label->setTextFormat(Qt::PlainText);
+    if (label->font().pixelSize() != size)
+        label->setFont(font);
+    label->setText(desenho.join(QLatin1Char('\n')));
+    return int(std::max<qsizetype>(1, desenho.size()));
 }
 
 void setFill(QWidget* widget, const QColor& color)

@@ -67,6 +67,12 @@ void setFittedText(QLabel* label, const QString& text, int maxWidth, int minimo 
 // (down to 40%), never elided.
 void setWrappedText(QLabel* label, const QString& text, int maxWidth, int maxHeight);
 
+// A name that should read whole (the sector's, from afar): in the label's
+// own size on up to linhas lines, broken between words; else in a smaller
+// one, down to minimoPx; only at that size is its last line cut with "…".
+// The label's height is left alone; the lines drawn are returned.
+int setTextoInteiro(QLabel* label, const QString& text, int maxWidth, int linhas, int minimoPx);
+
 class QWidget;
 // The widget paints its background in the colour.
 void setFill(QWidget* widget, const QColor& color);

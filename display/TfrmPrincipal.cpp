@@ -94,6 +94,7 @@ void TfrmPrincipal::construir()
     imgLogo->setObjectName(QStringLiteral("imgLogo"));
     imgLogo->setPixmap(QPixmap(QStringLiteral(":/display/logo.png")));
     imgLogo->setAttribute(Qt::WA_TranslucentBackground);
+    imgLogo->setScaledContents(true); // from afar it takes the screen's scale
     imgLogo->raise();
 
     // Reading day and page, small at the right of the top bar.

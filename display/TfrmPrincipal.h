@@ -12,6 +12,7 @@
 
 #include <QPixmap>
 #include <QPointer>
+#include <QRect>
 #include <QSet>
 #include <QWidget>
 
@@ -127,10 +128,14 @@ private:
         int altura = desenho::kAlturaTopo;
         int linhaTitulo = desenho::kAlturaTitulos;
         bool tituloAbaixo = false;
+        int primeiraLinha = desenho::kAlturaTopo; // from afar in portrait: the logo's and clock's row
         int larguraAntes = 0; // the title's width before this layout
         bool fonteMudou = false; // the title's type changed with the layout
     };
     Topo topo();
+    // From afar: the logo, the clock over the reading day and page, and
+    // the title in the room left between them.
+    void layoutTopoDistante(const Topo& t);
     // The title: the sector's name (from afar, in capitals after its code),
     // or the overview's.
     void mostrarTitulo(const QString& nome, const QString& codigo = {});
@@ -175,6 +180,8 @@ private:
     int FPaginaResumo = 0, FPaginasResumo = 0;
     bool FShowBg = false;
     QString FTitulo, FCodigoTitulo; // the title on show, as given
+    QRect FAreaTitulo;              // from afar: the room the title may take
+    int FLinhasTitulo = 1;          // from afar: the lines it may take
     int FAvisoAbaixo = 0; // height of the banner's reason below its title; 0: beside it
     bool FPerguntaFechar = false; // the close question shows
     QTimer* FRelogio = nullptr;  // the clock's check, every second while shown

@@ -478,13 +478,56 @@ TEST_F(Wall, FromAfarTheSectorIsNamedInCapitalsEightyPixelsTall)
             // The title clear of the logo and of the reading day.
             EXPECT_FALSE(window.lblTItulo->geometry().intersects(window.imgLogo->geometry()));
             EXPECT_FALSE(window.lblTItulo->geometry().intersects(window.lblInfo->geometry()));
-            // The long name ends in "…" at the same size, its code first.
+            // A name too long for its lines even at 60 px ends in "…", its
+            // code first.
             window.ProximaPagina();
             QApplication::processEvents();
             EXPECT_TRUE(window.lblTItulo->text().startsWith("11 · MONTAGEM")) << window.lblTItulo->text().toStdString();
-            EXPECT_GE(alturaDesenhada(window.grab().toImage(), window, *window.lblTItulo, true), 80);
+            EXPECT_TRUE(window.lblTItulo->text().endsWith("…")) << window.lblTItulo->text().toStdString();
+            EXPECT_GE(window.lblTItulo->fontMetrics().capHeight(), 60);
             window.grab().save(QDir::temp().filePath(QStringLiteral("tolvaneo-distante-%1.png").arg(size.width())));
         }
+    }
+    setScreenSize({});
+}
+
+// From afar the title takes the whole room between the logo and the clock:
+// a 21-character name is whole at 1080p and on a 1366x768 TV (shrunk no
+// further than 60 px of capitals at 1080p, 42 px there), and on two lines in
+// portrait.
+TEST_F(Wall, FromAfarATwentyOneCharacterNameIsWholeAtEverySize)
+{
+    FixtureDb longo{factory() + "update SETOR set NOME_SE = 'Pré-fabricação e prep' where COD_SE = '03';\n"};
+    struct Caso {
+        QSize tela;
+        int menor;  // the least capital height
+        int linhas; // the lines it may take
+    };
+    for (const Caso c : {Caso{{1920, 1080}, 60, 1}, Caso{{1366, 768}, 42, 1}, Caso{{1080, 1920}, 60, 2}}) {
+        SCOPED_TRACE(c.tela.width());
+        setScreenSize(c.tela);
+        IniFolder folder(ini(longo.path(), "Distante=S\nRelogio=S\n").toUtf8());
+        bool ok = false;
+        auto dm = CreateDmPrinc(&ok);
+        ASSERT_TRUE(ok);
+        TfrmPrincipal window(*dm, *dmMarvessa);
+        window.resize(c.tela);
+        window.FormCreate();
+        window.show();
+        QApplication::processEvents();
+        const QStringList linhas = window.lblTItulo->text().split('\n');
+        EXPECT_EQ(linhas.join(' '), "03 · PRÉ-FABRICAÇÃO E PREP");
+        EXPECT_LE(linhas.size(), c.linhas);
+        EXPECT_GE(window.lblTItulo->fontMetrics().capHeight(), c.menor);
+        const QRect titulo = window.lblTItulo->geometry();
+        for (const QString& l : linhas)
+            EXPECT_LE(window.lblTItulo->fontMetrics().horizontalAdvance(l), titulo.width()) << l.toStdString();
+        EXPECT_LE(linhas.size() * window.lblTItulo->fontMetrics().lineSpacing(), titulo.height() + 4);
+        for (const QWidget* outro : {static_cast<QWidget*>(window.imgLogo), static_cast<QWidget*>(window.lblRelogio),
+                                     static_cast<QWidget*>(window.lblInfo)})
+            EXPECT_FALSE(titulo.intersects(outro->geometry())) << outro->objectName().toStdString();
+        EXPECT_TRUE(window.panelTop->geometry().contains(titulo));
+        window.grab().save(QDir::temp().filePath(QStringLiteral("tolvaneo-titulo-%1.png").arg(c.tela.width())));
     }
     setScreenSize({});
 }
