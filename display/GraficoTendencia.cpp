@@ -1,6 +1,7 @@
 #include "display/GraficoTendencia.h"
 
 #include "display/MarcaMeta.h"
+#include "display/Screen.h"
 #include "display/TfrmFuncionarioSetorSimplificado.h"
 
 #include <QPainter>
@@ -14,7 +15,8 @@ const QColor kAzul(0x21, 0x60, 0xA8);
 
 } // namespace
 
-GraficoTendencia::GraficoTendencia(QWidget* parent, bool compacto) : QWidget(parent), compacto_(compacto)
+GraficoTendencia::GraficoTendencia(QWidget* parent, bool compacto, bool distante)
+    : QWidget(parent), compacto_(compacto), distante_(distante && !compacto)
 {
     setObjectName(compacto ? QStringLiteral("tendenciaResumo") : QStringLiteral("tendencia"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -43,13 +45,50 @@ QRect GraficoTendencia::coluna(int i) const
 {
     const int n = std::max<int>(1, int(dias_.size()));
     const int margem = compacto_ ? 0 : height() / 8;
-    const int largura = (width() - 2 * margem) / n;
+    const int largura = (width() - 2 * margem - larguraRotuloDistante()) / n;
     return {margem + i * largura, 0, largura, height()};
+}
+
+QFont GraficoTendencia::fonteDistante() const
+{
+    QFont f = comMaiusculas(fontPt(QStringLiteral("Arial"), 24, true), int(std::lround(30 * escalaDistante())));
+    // Never taller than the strip.
+    while (f.pixelSize() > 8 && QFontMetrics(f).height() > height() - 4)
+        f.setPixelSize(f.pixelSize() - 1);
+    return f;
+}
+
+int GraficoTendencia::margemRotulo() const
+{
+    return std::max(4, height() / 8);
+}
+
+int GraficoTendencia::larguraRotuloDistante() const
+{
+    if (!distante_)
+        return 0;
+    return QFontMetrics(fonteDistante()).horizontalAdvance(QStringLiteral("100%")) + 2 * margemRotulo();
 }
 
 GraficoTendencia::Escala GraficoTendencia::escala() const
 {
     Escala e;
+    if (distante_) {
+        // The bars the whole height; the scale around the target, where
+        // days differ, not from 0.
+        e.fonte = fonteDistante();
+        e.larguraRotulo = larguraRotuloDistante();
+        e.topo = 2;
+        e.base = height() - 2;
+        e.alturaUtil = std::max(1, e.base - e.topo);
+        e.minimo = std::max(0.0, std::min(50.0, meta_.value_or(100) - 40));
+        e.maximo = std::max(120.0, meta_.value_or(0) + 20);
+        for (const auto& d : dias_)
+            if (d && std::isfinite(*d))
+                e.maximo = std::max(e.maximo, *d);
+        e.larguraMeta = std::max(2, height() / 60);
+        return e;
+    }
     e.fonte = font();
     e.fonte.setBold(true);
     // Three digits over a bar, two under it: as large as the bar's width lets them.
@@ -71,7 +110,13 @@ GraficoTendencia::Escala GraficoTendencia::escala() const
 
 int GraficoTendencia::Escala::altura(double v) const
 {
-    return int(std::lround(std::clamp(v, 0.0, maximo) / maximo * alturaUtil));
+    return int(std::lround((std::clamp(v, minimo, maximo) - minimo) / (maximo - minimo) * alturaUtil));
+}
+
+int GraficoTendencia::alturaBarra(int i) const
+{
+    const std::optional<double>& v = dias_.at(size_t(i));
+    return v && std::isfinite(*v) ? std::max(1, escala().altura(*v)) : 0;
 }
 
 std::optional<int> GraficoTendencia::linhaMeta() const
@@ -94,6 +139,13 @@ QRect GraficoTendencia::rotulo(int i) const
 QRect GraficoTendencia::rotulo(int i, const Escala& e) const
 {
     const std::optional<double>& v = dias_.at(size_t(i));
+    if (distante_) {
+        if (i != int(dias_.size()) - 1)
+            return {};
+        const int linha = QFontMetrics(e.fonte).height();
+        return {width() - e.larguraRotulo + margemRotulo(), (height() - linha) / 2, e.larguraRotulo - 2 * margemRotulo(),
+                linha};
+    }
     if (compacto_ || !v || !std::isfinite(*v))
         return {};
     const QRect c = coluna(i);
@@ -138,7 +190,7 @@ void GraficoTendencia::paintEvent(QPaintEvent*)
                 p.setBrush(QBrush(QColor(0x9A, 0x9A, 0x9A), Qt::BDiagPattern));
                 p.drawRect(barra);
             }
-            if (!compacto_ && inteiro) {
+            if (!compacto_ && !distante_ && inteiro) {
                 p.setPen(apagado_ ? QColor(0x66, 0x66, 0x66) : QColor(Qt::black));
                 p.drawText(rotulo(i, e), Qt::AlignCenter, QString::number(*inteiro));
             }
@@ -148,7 +200,15 @@ void GraficoTendencia::paintEvent(QPaintEvent*)
             p.setBrush(Qt::NoBrush);
             p.drawRect(QRect(caixa.x(), base - 2, caixa.width(), 2));
         }
-        if (!compacto_ && ultimo_.isValid()) {
+        if (distante_ && ultimo) {
+            // The reading day's figure alone, right of the bars.
+            const std::optional<long long> inteiro =
+                v && std::isfinite(*v) ? TfrmFuncionarioSetorSimplificado::percentual(*v, 100) : std::nullopt;
+            p.setPen(apagado_ ? QColor(0x66, 0x66, 0x66) : QColor(Qt::black));
+            p.drawText(rotulo(i, e), Qt::AlignRight | Qt::AlignVCenter,
+                       inteiro ? QStringLiteral("%1%").arg(*inteiro) : QStringLiteral("—"));
+        }
+        if (!compacto_ && !distante_ && ultimo_.isValid()) {
             // The day of the month under each bar.
             p.setPen(Qt::black);
             p.drawText(QRect(c.x(), base + 2, c.width(), texto), Qt::AlignCenter,

@@ -126,7 +126,7 @@ TfrmRelatorio::TfrmRelatorio(bool simplificado, int tempoTroca, QWidget* parent,
         linhas.append(row);
     }
     if (FTendencia)
-        tendencia = new GraficoTendencia(panelFuncionarios, false);
+        tendencia = new GraficoTendencia(panelFuncionarios, false, distante);
     layoutRows();
 }
 

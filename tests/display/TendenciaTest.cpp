@@ -153,3 +153,43 @@ TEST(Tendencia, NoFigureIsStruckThroughByTheTargetLine)
     EXPECT_GT(acima, 0);
     setScreenWidth(0);
 }
+
+// From afar the bars are scaled around the target, so that days a few
+// points apart differ visibly, and only the reading day's figure is
+// written, large, clear of the bars; as designed every day's is.
+TEST(Tendencia, FromAfarTheBarsSpreadAroundTheTargetAndOnlyTheDaysFigureIsWritten)
+{
+    setScreenSize({1920, 1080});
+    std::vector<std::optional<double>> dias(31, 84.0);
+    dias[29] = 89.0;
+    dias[10] = std::nullopt;
+    int diferencaComoProjetada = 0;
+    for (const bool distante : {false, true}) {
+        SCOPED_TRACE(distante);
+        TfrmRelatorio pagina(true, 1000, nullptr, true, distante);
+        pagina.resize(1920, 900);
+        pagina.show();
+        pagina.setMeta(85);
+        pagina.setTendencia(dias, QDate(2026, 11, 5));
+        const GraficoTendencia& g = *pagina.tendencia;
+        const int diferenca = g.alturaBarra(29) - g.alturaBarra(28);
+        EXPECT_EQ(g.alturaBarra(10), 0);
+        if (!distante) {
+            diferencaComoProjetada = diferenca;
+            for (int i = 0; i < 31; ++i)
+                EXPECT_EQ(g.rotulo(i).isEmpty(), i == 10) << i;
+            continue;
+        }
+        EXPECT_GE(diferenca, 2 * diferencaComoProjetada);
+        EXPECT_GE(diferenca, 8);
+        for (int i = 0; i < 30; ++i)
+            EXPECT_TRUE(g.rotulo(i).isEmpty()) << i;
+        const QRect dia = g.rotulo(30);
+        ASSERT_FALSE(dia.isEmpty());
+        EXPECT_GE(QFontMetrics(g.fonteRotulos()).capHeight(), 30);
+        EXPECT_GE(dia.width(), QFontMetrics(g.fonteRotulos()).horizontalAdvance("100%"));
+        EXPECT_TRUE(g.rect().contains(dia));
+        EXPECT_FALSE(dia.intersects(g.coluna(30)));
+    }
+    setScreenSize({});
+}
