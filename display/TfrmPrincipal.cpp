@@ -256,7 +256,7 @@ void TfrmPrincipal::mostrarResumo(const PaginaRotacao& pagina)
     esconderPagina();
     refazerPaginas();
     if (!FResumo) {
-        FResumo = new TfrmResumo(FPrinc.TempoTroca(), FPrinc.Meta(), this, FPrinc.Tendencia());
+        FResumo = new TfrmResumo(FPrinc.TempoTroca(), FPrinc.Meta(), this, FPrinc.Tendencia(), FPrinc.Distante());
         FResumo->metaDoSetor = [this](const PaginaSetor& s) { return metaDe(s.codigo); };
         FResumo->onFim = [this] { fimDaPagina(); };
         FResumo->tempoPagina = [this](int linhas) { return FCiclo->rotacao().tempoPagina(linhas); };
@@ -472,6 +472,19 @@ void TfrmPrincipal::atualizarInfo()
         }
     }
     lblInfo->setText(texto);
+    // From afar the pages say how fresh their figures are: the time of the
+    // last run that gave figures, and its day when that was not today.
+    QString atualizado;
+    if (const QDateTime quando = FCiclo->ultimaGeracao(); quando.isValid()) {
+        atualizado = quando.date() == platform::clock().now().date()
+                         ? QStringLiteral("atualizado às %1").arg(quando.toString(QStringLiteral("HH:mm")))
+                         : QStringLiteral("atualizado em %1 às %2")
+                               .arg(quando.toString(QStringLiteral("dd/MM")), quando.toString(QStringLiteral("HH:mm")));
+    }
+    if (FRelatorio)
+        FRelatorio->setAtualizado(atualizado);
+    if (FResumo)
+        FResumo->setAtualizado(atualizado);
 }
 
 void TfrmPrincipal::atualizarRelogio()

@@ -74,14 +74,21 @@ TfrmRelatorio::TfrmRelatorio(bool simplificado, int tempoTroca, QWidget* parent,
     const QFont fonteTitulos = distante ? comMaiusculas(fontPt(QStringLiteral("Arial"), 24, true),
                                                         int(std::lround(40 * escalaDistante())))
                                         : fontPt(QStringLiteral("Georgia"), scaled(24, f), false);
-    if (distante)
-        FAlturaTitulos = std::max(desenho::kAlturaTitulos, QFontMetrics(fonteTitulos).height() + 10);
+    // From afar the bar also says how fresh the figures are: left of the
+    // headings, or above them in portrait.
+    FRetrato = distante && tela.width() < tela.height();
+    int topoTitulos = 0;
+    if (distante) {
+        FAlturaTitulos = std::max(desenho::kAlturaTitulos, LinhaAtualizado::alturaFaixa(fonteTitulos, FRetrato));
+        topoTitulos = LinhaAtualizado::topoTitulos(fonteTitulos, FRetrato);
+        FAtualizado = std::make_unique<LinhaAtualizado>(BarraTitulo, fonteTitulos);
+    }
     auto heading = [&](const QString& name, const QString& text, int left, int largura) {
         auto* label = new QLabel(text, BarraTitulo);
         label->setObjectName(name);
         label->setAlignment(Qt::AlignCenter);
         label->setFont(fonteTitulos);
-        label->setGeometry(scaled(left, f), 0, scaledSize(largura, f), FAlturaTitulos);
+        label->setGeometry(scaled(left, f), topoTitulos, scaledSize(largura, f), FAlturaTitulos - topoTitulos);
         setTextColor(label, Qt::black);
         return label;
     };
@@ -148,6 +155,12 @@ void TfrmRelatorio::layoutRows()
     const int titulos = FAlturaTitulos;
     Panel1->setGeometry(0, 0, w, titulos);
     BarraTitulo->setGeometry(0, 0, w, titulos);
+    if (FAtualizado) {
+        int inicio = lblDiario->x();
+        for (const QLabel* t : titulosColunas)
+            inicio = std::min(inicio, t->x());
+        FAtualizado->dispor(w, inicio, FRetrato);
+    }
     const int H = std::max(0, height() - titulos);
     // The bars, when drawn, take the last row's place: the rows keep their size.
     const int n = rotacao::linhasPorPagina(FSimplificado);
@@ -163,6 +176,17 @@ void TfrmRelatorio::layoutRows()
         linhas[i]->setGeometry(0, i * h, w, h);
     if (tendencia)
         tendencia->setGeometry(0, int(linhas.size()) * h, w, h);
+}
+
+void TfrmRelatorio::setAtualizado(const QString& texto)
+{
+    if (FAtualizado)
+        FAtualizado->setTexto(texto);
+}
+
+QLabel* TfrmRelatorio::lblAtualizado() const
+{
+    return FAtualizado ? FAtualizado->rotulo() : nullptr;
 }
 
 void TfrmRelatorio::setTendencia(const std::vector<std::optional<double>>& dias, const QDate& ultimo)

@@ -3,6 +3,7 @@
 #include "app/PaginasRotacao.h"
 #include "display/Colunas.h"
 #include "display/Desenho.h"
+#include "display/LinhaAtualizado.h"
 #include "display/GraficoTendencia.h"
 #include "display/TFuncionario.h"
 
@@ -96,6 +97,9 @@ public:
     QLabel* lblMensal;
     // The monthly column's heading: the calendar month's, or the 31 days'.
     void setPeriodoMes(bool mes);
+    // From afar: how fresh the figures are, on the heading bar.
+    void setAtualizado(const QString& texto);
+    QLabel* lblAtualizado() const;
     std::vector<QLabel*> titulosColunas; // over the rows' further figures
     QWidget* panelSetor;
     QWidget* panelFuncionarios;
@@ -124,4 +128,6 @@ private:
     std::optional<double> FMeta;
     bool FAntigos = false;
     bool FDistante = false;
+    bool FRetrato = false; // from afar on a screen taller than wide
+    std::unique_ptr<LinhaAtualizado> FAtualizado;
 };

@@ -2,6 +2,7 @@
 
 #include "display/Colunas.h"
 #include "display/Desenho.h"
+#include "display/LinhaAtualizado.h"
 #include "display/Rotacao.h"
 #include "display/Screen.h"
 #include "display/TfrmFuncionarioSetorSimplificado.h"
@@ -11,9 +12,11 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 
-TfrmResumo::TfrmResumo(int tempoTroca, std::optional<double> meta, QWidget* parent, bool comTendencia)
-    : QWidget(parent), meta_(meta)
+TfrmResumo::TfrmResumo(int tempoTroca, std::optional<double> meta, QWidget* parent, bool comTendencia,
+                       bool distante)
+    : QWidget(parent), meta_(meta), distante_(distante)
 {
     setObjectName(QStringLiteral("frmResumo"));
     setFill(this, storedColor(desenho::kCinza));
@@ -32,8 +35,10 @@ TfrmResumo::TfrmResumo(int tempoTroca, std::optional<double> meta, QWidget* pare
         setTextColor(l, Qt::black);
         return l;
     };
-    lblDiario_ = heading(QString::fromUtf8(desenho::kTituloDiario));
-    lblMensal_ = heading(QString::fromUtf8(desenho::kTituloMensal));
+    lblDiario_ = heading(QString::fromUtf8(distante ? desenho::kTituloDiarioDistante : desenho::kTituloDiario));
+    lblMensal_ = heading(QString::fromUtf8(desenho::tituloMensal(false, distante)));
+    if (distante)
+        atualizado_ = std::make_unique<LinhaAtualizado>(barra_, fonteTitulos());
     for (int i = 0; i < linhas; ++i) {
         Linha l;
         l.fundo = new QWidget(this);
@@ -91,9 +96,29 @@ void TfrmResumo::mostrar(const PaginaRotacao& pagina)
         trocaPagina->start();
 }
 
+TfrmResumo::~TfrmResumo() = default;
+
 void TfrmResumo::setPeriodoMes(bool mes)
 {
-    lblMensal_->setText(QString::fromUtf8(desenho::tituloMensal(mes, false)));
+    lblMensal_->setText(QString::fromUtf8(desenho::tituloMensal(mes, distante_)));
+}
+
+void TfrmResumo::setAtualizado(const QString& texto)
+{
+    if (atualizado_)
+        atualizado_->setTexto(texto);
+}
+
+QLabel* TfrmResumo::lblAtualizado() const
+{
+    return atualizado_ ? atualizado_->rotulo() : nullptr;
+}
+
+QFont TfrmResumo::fonteTitulos() const
+{
+    if (!distante_)
+        return fontPt(QStringLiteral("Georgia"), scaled(24, displayScaleFactor()), false);
+    return comMaiusculas(fontPt(QStringLiteral("Arial"), 24, true), int(std::lround(40 * escalaDistante())));
 }
 
 void TfrmResumo::setAntigos(bool v)
@@ -117,12 +142,21 @@ void TfrmResumo::dispor()
     const float f = displayScaleFactor();
     const Colunas& c = colunas(true);
     const int w = width();
-    barra_->setGeometry(0, 0, w, desenho::kAlturaTitulos);
+    // From afar the bar holds 40 px headings, and the freshness line left
+    // of them (above them in portrait).
+    const QFont fonte = fonteTitulos();
+    const bool retratoDistante = distante_ && w < height();
+    const int titulos = distante_ ? std::max(desenho::kAlturaTitulos, LinhaAtualizado::alturaFaixa(fonte, retratoDistante))
+                                  : desenho::kAlturaTitulos;
+    const int topoTitulos = distante_ ? LinhaAtualizado::topoTitulos(fonte, retratoDistante) : 0;
+    barra_->setGeometry(0, 0, w, titulos);
     for (QLabel* h : {lblDiario_, lblMensal_})
-        h->setFont(fontPt(QStringLiteral("Georgia"), scaled(24, f), false));
-    lblDiario_->setGeometry(scaled(c.xDiario, f), 0, scaledSize(c.largura, f), desenho::kAlturaTitulos);
-    lblMensal_->setGeometry(scaled(c.xMensal, f), 0, scaledSize(c.largura, f), desenho::kAlturaTitulos);
-    const int h = std::max(1, (height() - desenho::kAlturaTitulos) / linhas);
+        h->setFont(fonte);
+    lblDiario_->setGeometry(scaled(c.xDiario, f), topoTitulos, scaledSize(c.largura, f), titulos - topoTitulos);
+    lblMensal_->setGeometry(scaled(c.xMensal, f), topoTitulos, scaledSize(c.largura, f), titulos - topoTitulos);
+    if (atualizado_)
+        atualizado_->dispor(w, lblDiario_->x(), retratoDistante);
+    const int h = std::max(1, (height() - titulos) / linhas);
     QFont figura(QStringLiteral("Arial"));
     figura.setBold(true);
     figura.setPixelSize(std::max(8, h * 3 / 4));
@@ -143,7 +177,7 @@ void TfrmResumo::dispor()
         nome.setPixelSize(std::max(8, std::min(h / 2, figura.pixelSize() * 2 / 3)));
     for (int i = 0; i < linhas; ++i) {
         Linha& l = linhas_[size_t(i)];
-        l.fundo->setGeometry(0, desenho::kAlturaTitulos + i * h, w, h);
+        l.fundo->setGeometry(0, titulos + i * h, w, h);
         l.nome->setFont(nome);
         l.nome->setProperty("tolvaneoBasePixelSize", nome.pixelSize()); // fitted from this size
         const int xNome = scaled(c.xNome, f) / 2;

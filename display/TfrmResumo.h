@@ -7,9 +7,11 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
+class LinhaAtualizado;
 class QLabel;
 class QTimer;
 class TGradiente;
@@ -27,7 +29,12 @@ public:
 
     // With tendencia, each sector's 31 days as a small strip of bars
     // between its name and its figures.
-    TfrmResumo(int tempoTroca, std::optional<double> meta, QWidget* parent = nullptr, bool tendencia = false);
+    // With distante (the pages for reading from afar), the column headings
+    // are short and 40 px of capitals, and the heading bar says how fresh
+    // the figures are.
+    TfrmResumo(int tempoTroca, std::optional<double> meta, QWidget* parent = nullptr, bool tendencia = false,
+               bool distante = false);
+    ~TfrmResumo() override;
 
     // Shows one overview page and starts its page time.
     void mostrar(const PaginaRotacao& pagina);
@@ -35,6 +42,9 @@ public:
     void setAntigos(bool v);
     // The monthly column's heading: the calendar month's, or the 31 days'.
     void setPeriodoMes(bool mes);
+    // From afar: how fresh the figures are, on the heading bar.
+    void setAtualizado(const QString& texto);
+    QLabel* lblAtualizado() const;
     std::function<void()> onFim;
     // How long a page of this many sectors shows, in milliseconds; unset:
     // the page time the overview was made with.
@@ -63,6 +73,7 @@ protected:
 
 private:
     void dispor();
+    QFont fonteTitulos() const;
 
     TGradiente* barra_;
     QLabel* lblDiario_;
@@ -71,4 +82,6 @@ private:
     std::vector<std::optional<long long>> valores_; // diario, mensal per row, as drawn
     std::optional<double> meta_;
     bool antigos_ = false;
+    bool distante_ = false;
+    std::unique_ptr<LinhaAtualizado> atualizado_;
 };

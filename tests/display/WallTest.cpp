@@ -532,6 +532,53 @@ TEST_F(Wall, FromAfarATwentyOneCharacterNameIsWholeAtEverySize)
     setScreenSize({});
 }
 
+// From afar every page says how fresh its figures are, "atualizado às
+// hh:mm" in the headings' 40 px: left of the headings in landscape, on a
+// line of its own above them in portrait; on the overview as well.
+TEST_F(Wall, FromAfarEveryPageSaysWhenItsFiguresWereRead)
+{
+    for (const QSize size : {QSize(1920, 1080), QSize(1366, 768), QSize(1080, 1920)}) {
+        SCOPED_TRACE(size.width());
+        setScreenSize(size);
+        IniFolder folder(ini(db.path(), "Distante=S\nResumo=S\n").toUtf8());
+        bool ok = false;
+        auto dm = CreateDmPrinc(&ok);
+        ASSERT_TRUE(ok);
+        TfrmPrincipal window(*dm, *dmMarvessa);
+        window.resize(size);
+        window.FormCreate();
+        window.show();
+        QApplication::processEvents();
+        const int menor = size.height() < 1080 ? 28 : 40;
+        // The line and the headings beside it on the bar.
+        auto conferir = [&](const QLabel* linha) {
+            ASSERT_TRUE(linha);
+            const QList<QLabel*> titulos = linha->parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+            EXPECT_GE(titulos.size(), 3);
+            EXPECT_TRUE(linha->isVisibleTo(&window));
+            EXPECT_EQ(linha->text(), "atualizado às 10:15");
+            EXPECT_GE(linha->fontMetrics().capHeight(), menor);
+            EXPECT_LE(linha->fontMetrics().horizontalAdvance(linha->text()), linha->width());
+            EXPECT_TRUE(linha->parentWidget()->rect().contains(linha->geometry()));
+            for (const QLabel* t : titulos) {
+                if (t == linha)
+                    continue;
+                EXPECT_FALSE(linha->geometry().intersects(t->geometry())) << t->text().toStdString();
+                if (size.width() < size.height()) {
+                    EXPECT_GE(t->y(), linha->geometry().bottom()); // a line of its own, above them
+                }
+            }
+        };
+        ASSERT_TRUE(window.frmResumo() && window.frmResumo()->isVisibleTo(&window));
+        conferir(window.frmResumo()->lblAtualizado());
+        window.ProximaPagina();
+        QApplication::processEvents();
+        ASSERT_TRUE(window.frmRelatorio()->isVisibleTo(&window));
+        conferir(window.frmRelatorio()->lblAtualizado());
+    }
+    setScreenSize({});
+}
+
 TEST(WallQuestion, CloseQuestionSpeaksPortugueseAndAnswersNoByItself)
 {
     ScopedEnv lang("LANG", QByteArray("C"));
