@@ -355,9 +355,14 @@ void TfrmPrincipal::mostrarMensagem(const QString& titulo, const QString& detalh
         setFill(faixaMensagem, fundo);
     faixaMensagem->setVisible(fundo.isValid());
     setTextColor(lblIndicadores, fundo.isValid() ? textoSobre(fundo) : QColor(Qt::black));
-    // Who to call, bold and larger: the line a person acts on.
-    lblDetalhe->setFont(fontPt(QStringLiteral("Tahoma"), semIndicadores ? 16 : tom == Tom::ChamePessoa ? 28 : 24,
-                               tom == Tom::ChamePessoa));
+    // Who to call, bold and larger: the line a person acts on. From afar
+    // every line of it (the reason, whom to call, the next try) is 40 px of
+    // capitals, each on lines of its own.
+    lblDetalhe->setFont(FPrinc.Distante()
+                            ? comMaiusculas(fontPt(QStringLiteral("Arial"), 24, true),
+                                            int(std::lround(40 * escalaDistante())))
+                            : fontPt(QStringLiteral("Tahoma"), semIndicadores ? 16 : tom == Tom::ChamePessoa ? 28 : 24,
+                                     tom == Tom::ChamePessoa));
     lblIndicadores->resize(lblIndicadores->width(), semIndicadores ? 39 : lblIndicadores->fontMetrics().height() * 2);
     setFittedText(lblIndicadores, titulo, width() - 40);
     lblIndicadores->show();

@@ -3,6 +3,7 @@
 #include "display/TfrmPrincipal.h"
 
 #include "app/DescricaoErro.h"
+#include "app/TdmPrinc.h"
 #include "data/Platform.h"
 #include "display/Screen.h"
 #include "display/TfrmRelatorio.h"
@@ -11,6 +12,7 @@
 #include <QLabel>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 int TfrmPrincipal::alturaLinhaAviso() const
@@ -53,25 +55,37 @@ void TfrmPrincipal::atualizarAviso()
         lblAviso->setGeometry(20, 0, usado + 4, linha);
         // The cause in Portuguese (the client's text is in the log); a
         // refused file's own reason is the program's, in Portuguese too.
+        // From afar the reason and whom to call stand on lines of their own
+        // below the title, 40 px of capitals.
+        const bool distante = FPrinc.Distante();
+        const QFont fonteDetalhe =
+            distante ? comMaiusculas(fontPt(QStringLiteral("Arial"), 24, true), int(std::lround(40 * escalaDistante())))
+                     : fontPt(QStringLiteral("Arial"), scaled(48, displayScaleFactor()) * 2 / 3, true);
+        if (lblAvisoDetalhe->property("tolvaneoBasePixelSize").toInt() != fonteDetalhe.pixelSize()) {
+            lblAvisoDetalhe->setFont(fonteDetalhe);
+            lblAvisoDetalhe->setProperty("tolvaneoBasePixelSize", fonteDetalhe.pixelSize());
+        }
         QString detalhe;
         if (antigos) {
             detalhe = FCiclo->motivoAviso();
             if (!FCiclo->ultimoErro().isEmpty() && descreverErro(FCiclo->ultimaCausa()).chamarPessoa)
-                detalhe += QStringLiteral(" — ") + chameResponsavel();
+                detalhe += (distante ? QStringLiteral("\n") : QStringLiteral(" — ")) + chameResponsavel();
         } else {
             detalhe = QStringLiteral("a tela segue as anteriores: ") +
                       FCiclo->avisoRecarga().section(QLatin1Char('\n'), 0, 0).simplified();
         }
         // The reason wraps rather than lose its end, where who to call is:
         // beside the title, or below it when the title leaves it too little
-        // room (a portrait screen), in up to three lines.
+        // room (a portrait screen), in up to three lines; from afar always
+        // below it.
         const int resto = w - usado - 30;
         int abaixo = 0;
-        if (resto >= w / 3 || detalhe.isEmpty()) {
+        if (detalhe.isEmpty() || (!distante && resto >= w / 3)) {
             lblAvisoDetalhe->setGeometry(20 + usado + 30, 0, std::max(0, resto), linha);
             setWrappedText(lblAvisoDetalhe, detalhe, std::max(1, resto), linha);
         } else {
-            setWrappedText(lblAvisoDetalhe, detalhe, w, 3 * lblAviso->fontMetrics().height());
+            setWrappedText(lblAvisoDetalhe, detalhe, w,
+                           distante ? 4 * QFontMetrics(fonteDetalhe).lineSpacing() : 3 * lblAviso->fontMetrics().height());
             abaixo = lblAvisoDetalhe->fontMetrics()
                          .boundingRect(QRect(0, 0, w, 0), Qt::TextWordWrap, lblAvisoDetalhe->text())
                          .height() +

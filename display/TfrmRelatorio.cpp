@@ -164,7 +164,12 @@ void TfrmRelatorio::layoutRows()
     const int H = std::max(0, height() - titulos);
     // The bars, when drawn, take the last row's place: the rows keep their size.
     const int n = rotacao::linhasPorPagina(FSimplificado);
-    const int h = FSimplificado ? H / (n + 1) : H / n;
+    int h = FSimplificado ? H / (n + 1) : H / n;
+    // From afar a row is never shorter than its figures: under a tall
+    // banner the page is cut at its foot rather than drawn in rows its
+    // figures overlap.
+    if (FDistante && faixaSetor)
+        h = std::max(h, faixaSetor->lblDia->fontMetrics().height());
     int top = titulos;
     if (FSimplificado) {
         panelSetor->setGeometry(0, top, w, h);

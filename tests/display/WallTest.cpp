@@ -325,12 +325,17 @@ TEST_F(Wall, TheStaleBannerKeepsWhoToCallWholeAndSaysSinceWhichDay)
     // cause a person must mend; in landscape and in portrait.
     FirebirdServer server("plonqubir");
     const QString contato = QStringLiteral("Marcos Antônio da manutenção, ramal 214 ou (51) 99876-5432");
+    // From afar the reason and whom to call stand on lines of their own
+    // below the title, 40 px of capitals.
+    for (const bool distante : {false, true})
     for (const QSize size : {QSize(1920, 1080), QSize(1080, 1920)}) {
         SCOPED_TRACE(size.width());
+        SCOPED_TRACE(distante);
         const FixtureDb banco(factory());
         fakes.clock.set(QDateTime(QDate(2026, 12, 1), QTime(9, 0)));
         setScreenSize(size);
-        IniFolder folder(ini(server.url(banco.path()), "Contato=" + contato + "\n").toUtf8());
+        IniFolder folder(
+            ini(server.url(banco.path()), "Contato=" + contato + "\n" + (distante ? "Distante=S\n" : "")).toUtf8());
         bool ok = false;
         auto dm = CreateDmPrinc(&ok);
         ASSERT_TRUE(ok);
@@ -350,7 +355,12 @@ TEST_F(Wall, TheStaleBannerKeepsWhoToCallWholeAndSaysSinceWhichDay)
         ASSERT_TRUE(window.panelAviso->isVisibleTo(&window));
         EXPECT_EQ(window.lblAviso->text().toStdString(), "DADOS ANTIGOS — desde 01/12 09:00");
         EXPECT_EQ(window.lblAvisoDetalhe->text().toStdString(),
-                  "registro repetido no banco de dados — Chame o responsável: " + contato.toStdString() + ".");
+                  "registro repetido no banco de dados" + std::string(distante ? "\n" : " — ") +
+                      "Chame o responsável: " + contato.toStdString() + ".");
+        if (distante) {
+            EXPECT_GE(window.lblAvisoDetalhe->fontMetrics().capHeight(), 40);
+            EXPECT_GT(window.lblAvisoDetalhe->y(), window.lblAviso->y()); // below the title
+        }
         EXPECT_TRUE(window.lblAvisoDetalhe->isVisibleTo(&window));
         // Drawn whole: the wrapped lines fit the banner, and the page starts
         // below it.
@@ -361,8 +371,9 @@ TEST_F(Wall, TheStaleBannerKeepsWhoToCallWholeAndSaysSinceWhichDay)
                   detalhe.height());
         EXPECT_LE(detalhe.bottom(), window.panelAviso->height());
         EXPECT_LE(detalhe.right(), size.width());
-        EXPECT_EQ(window.frmRelatorio()->y(), 83 + window.panelAviso->height());
-        window.grab().save(QDir::temp().filePath(QStringLiteral("tolvaneo-stale-%1.png").arg(size.width())));
+        EXPECT_EQ(window.frmRelatorio()->y(), window.panelTop->height() + window.panelAviso->height());
+        window.grab().save(
+            QDir::temp().filePath(QStringLiteral("tolvaneo-stale-%1%2.png").arg(size.width()).arg(distante ? "-distante" : "")));
     }
     setScreenSize({});
 }
