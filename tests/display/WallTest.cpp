@@ -199,7 +199,7 @@ TEST_F(Wall, StateTextsForAStoppedServerAMissingFileAndARefusedPassword)
     };
     const Case cases[] = {
         {server.url(db.path()), "", "Sem conexão com o servidor do banco de dados", "sem-conexao", "Aguarde.", true},
-        {server.url(db.folder() + "/nao-existe.fdb"), "[Tolvaneo]\nContato=TI — ramal 214\n",
+        {server.url(db.folder() + "/nao-existe.fdb"), "[Tolvaneo]\nContato=TI — ramal 214\nDistante=S\n",
          "Arquivo do banco de dados não encontrado", "chame-o-responsavel", "Chame o responsável: TI — ramal 214.", false},
         {server.url(db.path()), "[Banco]\nChave=2\n", "Senha do banco de dados recusada", "chame-o-responsavel",
          "Chame o responsável.", false},
@@ -240,6 +240,11 @@ TEST_F(Wall, StateTextsForAStoppedServerAMissingFileAndARefusedPassword)
         EXPECT_FALSE(window.panelAviso->isVisibleTo(&window));
         EXPECT_FALSE(window.grab().isNull());
         EXPECT_GE(window.lblIndicadores->font().pixelSize(), 50); // large type
+        if (c.extra.contains("Distante=S")) {
+            // From afar whom to call is a line of its own, 40 px of capitals.
+            EXPECT_TRUE(window.lblDetalhe->text().split('\n').contains(c.pede)) << window.lblDetalhe->text().toStdString();
+            EXPECT_GE(window.lblDetalhe->fontMetrics().capHeight(), 40);
+        }
         window.grab().save(QDir::temp().filePath("tolvaneo-" + QString::number(&c - cases) + ".png"));
         ASSERT_TRUE(QTest::qWaitFor([&] { return !window.aguardandoGeracao(); }, 60000));
     }
