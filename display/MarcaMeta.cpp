@@ -35,8 +35,35 @@ QString nomeClasseMeta(ClasseMeta c)
     return {};
 }
 
+namespace {
+bool distante = false;
+} // namespace
+
+void setMarcasDistante(bool v)
+{
+    distante = v;
+}
+
+bool marcasDistante()
+{
+    return distante;
+}
+
 EstiloMeta estiloMeta(ClasseMeta c)
 {
+    if (distante) {
+        switch (c) {
+        case ClasseMeta::Acima:
+            return {QColor(0xC8, 0xF7, 0xC8), Qt::black, QStringLiteral("▲")};
+        case ClasseMeta::Perto:
+            return {QColor(0xB4, 0x6A, 0x10), Qt::black, QStringLiteral("►")};
+        case ClasseMeta::Abaixo:
+            return {QColor(0x5A, 0x0F, 0x0F), Qt::white, QStringLiteral("▼")};
+        case ClasseMeta::Nenhuma:
+            break;
+        }
+        return {QColor(), Qt::black, QString()};
+    }
     switch (c) {
     case ClasseMeta::Acima:
         return {QColor(0x9B, 0xE3, 0x9B), Qt::black, QStringLiteral("▲")};
@@ -52,7 +79,7 @@ EstiloMeta estiloMeta(ClasseMeta c)
 
 EstiloMeta estiloApagado(ClasseMeta c)
 {
-    return {QColor(0xBD, 0xBD, 0xBD), QColor(0x40, 0x40, 0x40), estiloMeta(c).marca};
+    return {QColor(0xBD, 0xBD, 0xBD), QColor(0x40, 0x40, 0x40), distante ? QString() : estiloMeta(c).marca};
 }
 
 ClasseMeta marcarPercentual(QLabel& label, FundoMeta& fundo, std::optional<long long> percentual,
@@ -88,6 +115,7 @@ void FundoMeta::cobrir(const QWidget& label, const QFont& fonte, const QString& 
     const Alcance a = alcance(fonte);
     const int folga = a.direita;
     margemMarca_ = a.esquerda - folga;
+    alturaDigito_ = altura;
     const int x = label.x() + (label.width() - largura) / 2 - a.esquerda;
     const int y = label.y() + fm.ascent() - altura - folga;
     setGeometry(x, y, largura + a.esquerda + a.direita, altura + 2 * folga);
@@ -120,9 +148,42 @@ void FundoMeta::paintEvent(QPaintEvent*)
         p.setBrush(QBrush(QColor(0x9A, 0x9A, 0x9A), Qt::BDiagPattern));
         p.drawRoundedRect(caixa, raio, raio);
     }
+    if (e.marca.isEmpty())
+        return;
+    if (distante) {
+        // From afar the mark is drawn as a shape as tall as most of a digit.
+        const qreal lado = alturaMarca();
+        const QPointF c((margemMarca_ + height() / 8.0) / 2.0 + borda, height() / 2.0);
+        QPolygonF forma;
+        if (classe_ == ClasseMeta::Acima)
+            forma << QPointF(c.x() - lado / 2, c.y() + lado / 2) << QPointF(c.x() + lado / 2, c.y() + lado / 2)
+                  << QPointF(c.x(), c.y() - lado / 2);
+        else if (classe_ == ClasseMeta::Abaixo)
+            forma << QPointF(c.x() - lado / 2, c.y() - lado / 2) << QPointF(c.x() + lado / 2, c.y() - lado / 2)
+                  << QPointF(c.x(), c.y() + lado / 2);
+        else
+            forma << QPointF(c.x() - lado / 2.5, c.y() - lado / 2) << QPointF(c.x() - lado / 2.5, c.y() + lado / 2)
+                  << QPointF(c.x() + lado / 2.5, c.y());
+        p.setPen(Qt::NoPen);
+        p.setBrush(e.texto);
+        p.drawPolygon(forma);
+        return;
+    }
     QFont marca = font();
     marca.setPixelSize(std::max(6, height() * 2 / 5));
     p.setFont(marca);
     p.setPen(e.texto);
     p.drawText(QRect(0, 0, margemMarca_ + height() / 8, height()), Qt::AlignCenter, e.marca);
+}
+
+int FundoMeta::alturaMarca() const
+{
+    const EstiloMeta e = apagado_ ? estiloApagado(classe_) : estiloMeta(classe_);
+    if (classe_ == ClasseMeta::Nenhuma || e.marca.isEmpty())
+        return 0;
+    if (distante)
+        return int(std::lround(alturaDigito_ * 0.6));
+    QFont marca = font();
+    marca.setPixelSize(std::max(6, height() * 2 / 5));
+    return QFontMetrics(marca).tightBoundingRect(estiloMeta(classe_).marca).height();
 }

@@ -27,8 +27,16 @@ struct EstiloMeta {
     QString marca; // ▲ at or above, ► close below, ▼ further below
 };
 EstiloMeta estiloMeta(ClasseMeta c);
-// Old figures' chips: grey and hatched whatever the class, the mark kept.
+// Old figures' chips: grey and hatched whatever the class, the mark kept
+// (from afar, none: a state old figures no longer tell).
 EstiloMeta estiloApagado(ClasseMeta c);
+
+// The pages read from afar (Distante=S): every two classes at least 3:1
+// apart in lightness (light green, dark amber, very dark red), marks at
+// least half as tall as the figure's digits, and no mark on old figures.
+// Set by the window as its settings say, before its pages are drawn.
+void setMarcasDistante(bool v);
+bool marcasDistante();
 
 class QLabel;
 class FundoMeta;
@@ -59,6 +67,8 @@ public:
     // The widest figure a chip holds, for room kept for it: three digits.
     static QString maiorTexto() { return QStringLiteral("000%"); }
     ClasseMeta classe() const { return classe_; }
+    // The mark's drawn height (0 when there is none).
+    int alturaMarca() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -67,4 +77,5 @@ private:
     ClasseMeta classe_ = ClasseMeta::Nenhuma;
     bool apagado_ = false;
     int margemMarca_ = 0;
+    int alturaDigito_ = 0; // the figure's capital height
 };

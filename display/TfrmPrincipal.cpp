@@ -5,6 +5,7 @@
 #include "calc/TdmMarvessa.h"
 #include "data/Platform.h"
 #include "display/Desenho.h"
+#include "display/MarcaMeta.h"
 #include "display/Screen.h"
 #include "display/TfrmRelatorio.h"
 #include "display/TfrmResumo.h"
@@ -144,6 +145,7 @@ void TfrmPrincipal::construir()
 TfrmPrincipal::~TfrmPrincipal()
 {
     qApp->removeEventFilter(this);
+    setMarcasDistante(false);
 }
 
 void TfrmPrincipal::setWorker(GenerationWorker* worker)

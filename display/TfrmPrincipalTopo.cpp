@@ -4,6 +4,7 @@
 
 #include "app/TdmPrinc.h"
 #include "display/Desenho.h"
+#include "display/MarcaMeta.h"
 #include "display/Screen.h"
 #include "display/TfrmRelatorio.h"
 #include "display/TfrmResumo.h"
@@ -97,6 +98,15 @@ TfrmPrincipal::Topo TfrmPrincipal::topo()
     t.larguraAntes = lblTItulo->width();
     const bool distante = FPrinc.Distante();
     const double e = escalaDistante();
+    // From afar the classes' colours and marks read from 5 m, and the top
+    // bar is a darker blue, its white text at least 4.5:1.
+    setMarcasDistante(distante);
+    const QColor azul = distante ? QColor(0x1A, 0x64, 0x96) : storedColor(desenho::kAzulTopo);
+    if (panelTop->palette().color(QPalette::Window) != azul) {
+        setFill(panelTop, azul);
+        setFill(lblTItulo, azul);
+        setFill(Shape1, distante ? QColor(0x14, 0x50, 0x78) : storedColor(desenho::kAzulLinhaTopo));
+    }
     // The title's type: as designed, or from afar 80 px of capitals; the
     // clock's as large as the title as designed, 40 px of capitals from
     // afar; the reading day's small, at the screen's scale from afar.

@@ -234,6 +234,8 @@ void TfrmRelatorio::Clear()
 void TfrmRelatorio::setMeta(std::optional<double> meta)
 {
     FMeta = meta;
+    if (FDistante)
+        pintarTitulos();
     if (tendencia)
         tendencia->setMeta(meta);
     if (faixaSetor) {
@@ -336,14 +338,28 @@ void TfrmRelatorio::setOrdemSetor(int v)
     if (v < 0)
         v += n;
     FOrdemSetor = v;
-    const TCor& cor = FCores[v];
-    BarraTitulo->setCores(cor.Inicio, cor.Fim);
+    pintarTitulos();
     if (panelSetor->isVisibleTo(this))
         pintarFaixa();
+}
+
+void TfrmRelatorio::pintarTitulos()
+{
+    if (FCores.isEmpty())
+        return;
+    // The sector's colours; from afar with a target a neutral grey, as the
+    // band below wears its class's colour and a sector's red or green over
+    // it would contradict it.
+    const TCor& cor = FCores[FOrdemSetor];
+    const bool neutra = FDistante && FMeta;
+    BarraTitulo->setCores(neutra ? QColor(0xF4, 0xF4, 0xF4) : cor.Inicio, neutra ? QColor(0xC4, 0xC4, 0xC4) : cor.Fim);
+    const QColor texto = cor.Escuro && !neutra ? Qt::white : Qt::black;
     for (QLabel* l : {lblDiario, lblMensal})
-        setTextColor(l, cor.Escuro ? Qt::white : Qt::black);
+        setTextColor(l, texto);
     for (QLabel* l : titulosColunas)
-        setTextColor(l, cor.Escuro ? Qt::white : Qt::black);
+        setTextColor(l, texto);
+    if (FAtualizado)
+        setTextColor(FAtualizado->rotulo(), texto);
 }
 
 void TfrmRelatorio::trocaTimer()

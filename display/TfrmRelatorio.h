@@ -116,6 +116,8 @@ private:
     void layoutRows();
     // The sector band's colour: the sector's, or its class's with a target.
     void pintarFaixa();
+    // The heading bar's colours and its texts'.
+    void pintarTitulos();
 
     bool FSimplificado;
     bool FTendencia;

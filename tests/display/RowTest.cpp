@@ -260,6 +260,65 @@ TEST(Row, TargetClassesDifferInLightnessForEveryEye)
     setScreenWidth(0);
 }
 
+// From afar every two classes stand at least 3:1 apart in lightness, for
+// typical eyes and for eyes that tell red from green poorly; each mark is
+// at least half as tall as the figure's digits; old figures carry no mark,
+// a state they no longer tell. The chips keep clear of the name and of
+// each other with the larger marks.
+TEST(Row, FromAfarEveryTwoClassesStandApartAndOldFiguresCarryNoMark)
+{
+    static const double deuteranopia[3][3] = {
+        {0.367322, 0.860646, -0.227968}, {0.280085, 0.672501, 0.047413}, {-0.011820, 0.042940, 0.968881}};
+    static const double protanopia[3][3] = {
+        {0.152286, 1.052583, -0.204868}, {0.114503, 0.786281, 0.099216}, {-0.003882, -0.048116, 1.051998}};
+    setMarcasDistante(true);
+    const ClasseMeta classes[] = {ClasseMeta::Acima, ClasseMeta::Perto, ClasseMeta::Abaixo};
+    for (int i = 0; i < 3; ++i) {
+        const EstiloMeta e = estiloMeta(classes[i]);
+        EXPECT_GE(contraste(e.fundo, e.texto), 4.5) << i;
+        for (int j = i + 1; j < 3; ++j)
+            for (const double(*m)[3] : {static_cast<const double(*)[3]>(nullptr), deuteranopia, protanopia})
+                EXPECT_GE(contrasteVisto(e.fundo, estiloMeta(classes[j]).fundo, m), 3.0) << i << " " << j;
+    }
+    for (int width : {1920, 1366, 1080}) {
+        setScreenSize(width > 1080 ? QSize(width, width * 9 / 16) : QSize(1080, 1920));
+        TfrmFuncionarioSetorSimplificado row(nullptr, true, true);
+        row.show();
+        row.resize(width, width > 1080 ? 150 * width / 1920 : 298);
+        row.setMeta(85);
+        for (double valor : {101.0, 80.0, 7.0}) {
+            TFuncionario f;
+            f.setNome(QStringLiteral("Sandra Conceição Rodrigues"));
+            f.setValorDiario(valor);
+            f.setValorMensal(valor);
+            row.setFuncionario(&f);
+            row.setExibirConteudo(true);
+            for (bool apagado : {false, true}) {
+                row.setApagado(apagado);
+                const auto chips = row.findChildren<FundoMeta*>();
+                ASSERT_EQ(chips.size(), 2);
+                const int digito = row.lblDia->fontMetrics().capHeight();
+                for (const FundoMeta* chip : chips) {
+                    ASSERT_TRUE(chip->isVisible());
+                    if (apagado)
+                        EXPECT_EQ(chip->alturaMarca(), 0) << width << " " << valor;
+                    else
+                        EXPECT_GE(2 * chip->alturaMarca(), digito) << width << " " << valor;
+                }
+                QRect dia = chips[0]->geometry(), mes = chips[1]->geometry();
+                if (dia.x() > mes.x())
+                    std::swap(dia, mes);
+                const int fimNome = row.lblNome->x() + row.lblNome->fontMetrics().horizontalAdvance(
+                                                           row.lblNome->text().section('\n', 0, 0));
+                EXPECT_LT(fimNome, dia.left()) << width;
+                EXPECT_GE(mes.left() - dia.right(), 8) << width;
+            }
+        }
+    }
+    setScreenSize({});
+    setMarcasDistante(false);
+}
+
 // A portrait screen's rows are twice as tall as the design's: the name
 // grows into that height, on up to two lines, still inside its room; a
 // landscape row keeps the designed size.

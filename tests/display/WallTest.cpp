@@ -595,6 +595,33 @@ TEST_F(Wall, FromAfarEveryPageSaysWhenItsFiguresWereRead)
     setScreenSize({});
 }
 
+// From afar with a target the heading bar is neutral, never a sector's red
+// or green over a band of its class, and the top bar's white text reads at
+// 4.5:1 or better; without it the bar keeps the sector's colours.
+TEST_F(Wall, FromAfarColoursNeverContradictTheTargetsClass)
+{
+    for (const bool distante : {false, true}) {
+        SCOPED_TRACE(distante);
+        IniFolder folder(ini(db.path(), QString("Meta=85\n") + (distante ? "Distante=S\n" : "")).toUtf8());
+        bool ok = false;
+        auto dm = CreateDmPrinc(&ok);
+        ASSERT_TRUE(ok);
+        TfrmPrincipal window(*dm, *dmMarvessa);
+        window.resize(1920, 1080);
+        window.FormCreate();
+        window.show();
+        QApplication::processEvents();
+        const TGradiente& barra = *window.frmRelatorio()->BarraTitulo;
+        auto cinza = [](const QColor& c) { return c.red() == c.green() && c.green() == c.blue(); };
+        EXPECT_EQ(cinza(barra.Inicio()) && cinza(barra.Fim()), distante);
+        const QColor topo = window.panelTop->palette().color(QPalette::Window);
+        if (distante) {
+            EXPECT_GE(contraste(topo, Qt::white), 4.5);
+            EXPECT_EQ(window.lblTItulo->palette().color(QPalette::Window), topo);
+        }
+    }
+}
+
 TEST(WallQuestion, CloseQuestionSpeaksPortugueseAndAnswersNoByItself)
 {
     ScopedEnv lang("LANG", QByteArray("C"));
