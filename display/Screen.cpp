@@ -219,6 +219,25 @@ QStringList quebrar(const QFontMetrics& fm, const QStringList& palavras, int lar
 
 } // namespace
 
+QStringList linhasCortadas(const QFontMetrics& fm, const QString& text, int maxWidth, int linhas)
+{
+    QStringList out;
+    QString atual;
+    for (const QString& p : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString junto = atual.isEmpty() ? p : atual + QLatin1Char(' ') + p;
+        if (fm.horizontalAdvance(junto) > maxWidth && !atual.isEmpty() && out.size() < linhas - 1) {
+            out << atual;
+            atual = p;
+        } else {
+            atual = junto;
+        }
+    }
+    out << atual;
+    for (QString& l : out)
+        l = fm.elidedText(l, Qt::ElideRight, maxWidth);
+    return out;
+}
+
 int setTextoInteiro(QLabel* label, const QString& text, int maxWidth, int linhas, int minimoPx)
 {
     const int designed = tamanhoDesenhado(label);
@@ -235,24 +254,10 @@ int setTextoInteiro(QLabel* label, const QString& text, int maxWidth, int linhas
             break;
     }
     if (desenho.isEmpty() && !palavras.isEmpty()) {
-        // Whole at no size allowed: the first lines as full as they go, the
-        // rest on the last one, cut.
+        // Whole at no size allowed: cut at the smallest.
         size = std::min(designed, minimoPx);
         font.setPixelSize(size);
-        const QFontMetrics fm(font, label);
-        QString atual;
-        for (const QString& p : palavras) {
-            const QString junto = atual.isEmpty() ? p : atual + QLatin1Char(' ') + p;
-            if (fm.horizontalAdvance(junto) > maxWidth && !atual.isEmpty() && desenho.size() < linhas - 1) {
-                desenho << atual;
-                atual = p;
-            } else {
-                atual = junto;
-            }
-        }
-        desenho << atual;
-        for (QString& l : desenho)
-            l = fm.elidedText(l, Qt::ElideRight, maxWidth);
+        desenho = linhasCortadas(QFontMetrics(font, label), text, maxWidth, linhas);
     }
     if (label->wordWrap())
         label->setWordWrap(false);

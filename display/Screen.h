@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 // The screen the display scales to, in logical pixels (after the device
 // scale below); tests and snapshots set it.
@@ -72,6 +73,10 @@ void setWrappedText(QLabel* label, const QString& text, int maxWidth, int maxHei
 // one, down to minimoPx; only at that size is its last line cut with "…".
 // The label's height is left alone; the lines drawn are returned.
 int setTextoInteiro(QLabel* label, const QString& text, int maxWidth, int linhas, int minimoPx);
+// A text too long for its lines: the first as full as they go, the rest on
+// the last one, each cut with "…" where it is wider than maxWidth.
+class QFontMetrics;
+QStringList linhasCortadas(const QFontMetrics& fm, const QString& text, int maxWidth, int linhas);
 
 class QWidget;
 // The widget paints its background in the colour.

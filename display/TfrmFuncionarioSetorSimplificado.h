@@ -57,6 +57,7 @@ public:
 protected:
     int larguraNome() const override;
     bool nomeCresce() const override { return FNomeCresce; }
+    bool nomeQuebraAntes() const override { return FDistante; }
     // Puts the chips of the target's classes behind the percentages where
     // they now stand.
     void marcarMeta();

@@ -181,6 +181,7 @@ void TfrmRelatorio::layoutRows()
         linhas[i]->setGeometry(0, i * h, w, h);
     if (tendencia)
         tendencia->setGeometry(0, int(linhas.size()) * h, w, h);
+    igualarNomes();
 }
 
 void TfrmRelatorio::setAtualizado(const QString& texto)
@@ -312,6 +313,24 @@ void TfrmRelatorio::ExibirPagina(int pagina)
             row->setExibirConteudo(false);
         }
     }
+    igualarNomes();
+}
+
+void TfrmRelatorio::igualarNomes()
+{
+    // From afar one size for every name of the page: the largest at which
+    // each reads whole (wrapped before it shrinks).
+    if (!FDistante)
+        return;
+    int tamanho = 0;
+    for (TfrmfuncionarioSetorBase* row : linhas) {
+        row->setTamanhoNome(0);
+        // A name whole at no size allowed is cut at the others' size.
+        if (const int px = row->Funcionario() && row->ExibirConteudo() ? row->maiorTamanhoNome() : 0; px > 0)
+            tamanho = tamanho > 0 ? std::min(tamanho, px) : px;
+    }
+    for (TfrmfuncionarioSetorBase* row : linhas)
+        row->setTamanhoNome(tamanho);
 }
 
 void TfrmRelatorio::setPaginaAtual(int v)

@@ -118,6 +118,7 @@ private:
     void pintarFaixa();
     // The heading bar's colours and its texts'.
     void pintarTitulos();
+    void igualarNomes();
 
     bool FSimplificado;
     bool FTendencia;

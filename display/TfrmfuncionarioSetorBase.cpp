@@ -77,7 +77,10 @@ int TfrmfuncionarioSetorBase::larguraNome() const
 void TfrmfuncionarioSetorBase::Redimensionar()
 {
     // The name fits between its left edge and what stands right of it.
-    if (FFuncionario && !nomeEmDuasLinhas()) {
+    if (FFuncionario && nomeQuebraAntes()) {
+        const int proprio = FTamanhoNome > 0 ? FTamanhoNome : maiorTamanhoNome();
+        mostrarNome(proprio > 0 ? proprio : tamanhoDesenhoNome() * 3 / 4);
+    } else if (FFuncionario && !nomeEmDuasLinhas()) {
         lblNome->setWordWrap(false);
         setFittedText(lblNome, FNome, larguraNome());
         lblNome->adjustSize();
@@ -85,6 +88,85 @@ void TfrmfuncionarioSetorBase::Redimensionar()
     }
     lblNome->move(lblNome->x(), (height() - lblNome->height()) / 2);
     lblRank->move(lblRank->x(), (height() - lblRank->height()) / 2);
+}
+
+int TfrmfuncionarioSetorBase::tamanhoDesenhoNome() const
+{
+    const QVariant base = lblNome->property("tolvaneoBasePixelSize");
+    return base.isValid() ? base.toInt() : lblNome->font().pixelSize();
+}
+
+bool TfrmfuncionarioSetorBase::nomeCabe(const QFont& fonte, bool* duasLinhas) const
+{
+    const QFontMetrics fm(fonte);
+    const int largura = std::max(1, larguraNome());
+    if (fm.horizontalAdvance(FNome) <= largura && fm.height() <= height()) {
+        if (duasLinhas)
+            *duasLinhas = false;
+        return true;
+    }
+    for (const QString& palavra : FNome.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        if (fm.horizontalAdvance(palavra) > largura)
+            return false;
+    const QRect caixa = fm.boundingRect(QRect(0, 0, largura, 1 << 20), Qt::TextWordWrap, FNome);
+    if (caixa.height() > 2 * fm.lineSpacing() || caixa.height() > height() - 8)
+        return false;
+    if (duasLinhas)
+        *duasLinhas = true;
+    return true;
+}
+
+int TfrmfuncionarioSetorBase::maiorTamanhoNome() const
+{
+    // From the size the row may grow to, down the design: the first size
+    // at which the name stands whole, on one line or two.
+    const int desenho = tamanhoDesenhoNome();
+    const int maior = nomeCresce() ? std::max(desenho, std::min(desenho * 2, height() / 5)) : desenho;
+    // Not under three quarters of it: a name longer than that allows is cut
+    // rather than make every name of its page small (0: none holds it).
+    const int menor = std::max(6, desenho * 3 / 4);
+    QFont fonte = lblNome->font();
+    for (int px = maior; px >= menor; --px) {
+        fonte.setPixelSize(px);
+        if (nomeCabe(fonte))
+            return px;
+    }
+    return 0;
+}
+
+void TfrmfuncionarioSetorBase::setTamanhoNome(int px)
+{
+    if (FTamanhoNome == px)
+        return;
+    FTamanhoNome = px;
+    Redimensionar();
+}
+
+void TfrmfuncionarioSetorBase::mostrarNome(int px)
+{
+    if (!lblNome->property("tolvaneoBasePixelSize").isValid())
+        lblNome->setProperty("tolvaneoBasePixelSize", lblNome->font().pixelSize());
+    QFont fonte = lblNome->font();
+    fonte.setPixelSize(std::max(1, px));
+    if (lblNome->font() != fonte)
+        lblNome->setFont(fonte);
+    const int largura = std::max(1, larguraNome());
+    bool duas = false;
+    if (!nomeCabe(fonte, &duas)) {
+        // Too long for two lines at the page's size: the second cut.
+        const QFontMetrics fm(fonte);
+        const int linhas = 2 * fm.lineSpacing() <= height() - 8 ? 2 : 1;
+        lblNome->setWordWrap(false);
+        lblNome->setText(linhasCortadas(fm, FNome, largura, linhas).join(QLatin1Char('\n')));
+        lblNome->resize(largura, linhas * fm.lineSpacing());
+        return;
+    }
+    lblNome->setWordWrap(duas);
+    lblNome->setText(FNome);
+    const QFontMetrics fm(fonte);
+    lblNome->resize(duas ? largura : std::min(largura, fm.horizontalAdvance(FNome) + 2),
+                    duas ? fm.boundingRect(QRect(0, 0, largura, 1 << 20), Qt::TextWordWrap, FNome).height()
+                         : fm.height());
 }
 
 bool TfrmfuncionarioSetorBase::nomeEmDuasLinhas()

@@ -23,6 +23,14 @@ public:
     // Re-centres the labels vertically.
     virtual void Redimensionar();
 
+    // Where names wrap before they shrink (from afar): the largest size at
+    // which this row's name reads whole on up to two lines in its room (0
+    // when none down to three quarters of the design does); and the size
+    // the page gives every row's name (0: the row's own).
+    int maiorTamanhoNome() const;
+    void setTamanhoNome(int px);
+    virtual bool nomeQuebraAntes() const { return false; }
+
     QWidget* shapeTop;
     QLabel* lblRank;
     QLabel* lblNome;
@@ -44,6 +52,13 @@ protected:
     bool FExibirConteudo = false;
 
 private:
+    // The name at this size: on one line, or on two where it needs them
+    // (cut with "…" only where two do not hold it).
+    void mostrarNome(int px);
+    bool nomeCabe(const QFont& fonte, bool* duasLinhas = nullptr) const;
+    int tamanhoDesenhoNome() const;
+    int FTamanhoNome = 0;
+
     // A row much taller than its name (a portrait screen) draws the name
     // larger, on up to two lines; false when it does not, or when even the
     // designed size takes more than two lines.

@@ -308,8 +308,11 @@ TEST(Row, FromAfarEveryTwoClassesStandApartAndOldFiguresCarryNoMark)
                 QRect dia = chips[0]->geometry(), mes = chips[1]->geometry();
                 if (dia.x() > mes.x())
                     std::swap(dia, mes);
-                const int fimNome = row.lblNome->x() + row.lblNome->fontMetrics().horizontalAdvance(
-                                                           row.lblNome->text().section('\n', 0, 0));
+                // A wrapped name ends where its box does.
+                const int fimNome = row.lblNome->x() + (row.lblNome->wordWrap()
+                                                            ? row.lblNome->width()
+                                                            : row.lblNome->fontMetrics().horizontalAdvance(
+                                                                  row.lblNome->text().section('\n', 0, 0)));
                 EXPECT_LT(fimNome, dia.left()) << width;
                 EXPECT_GE(mes.left() - dia.right(), 8) << width;
             }

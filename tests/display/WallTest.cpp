@@ -9,7 +9,9 @@
 #include "display/TfrmFuncionarioSetorSimplificado.h"
 #include "display/TfrmPrincipal.h"
 #include "display/TfrmRelatorio.h"
+#include "display/TFuncionario.h"
 #include "display/TfrmResumo.h"
+#include "display/TfrmfuncionarioSetorBase.h"
 #include "tests/app/IniFixture.h"
 #include "tests/common/Fakes.h"
 #include "tests/common/FirebirdServer.h"
@@ -620,6 +622,60 @@ TEST_F(Wall, FromAfarColoursNeverContradictTheTargetsClass)
             EXPECT_EQ(window.lblTItulo->palette().color(QPalette::Window), topo);
         }
     }
+}
+
+// From afar every name of a page has one size, the largest at which each
+// reads whole, wrapping onto a second line before it shrinks; a name too
+// long even so is cut on its second line rather than make the page small.
+TEST_F(Wall, FromAfarNamesOfAPageShareOneSizeAndWrapBeforeTheyShrink)
+{
+    for (const QSize size : {QSize(1920, 1080), QSize(1080, 1920)}) {
+        SCOPED_TRACE(size.width());
+        setScreenSize(size);
+        IniFolder folder(ini(db.path(), "Distante=S\n").toUtf8());
+        bool ok = false;
+        auto dm = CreateDmPrinc(&ok);
+        ASSERT_TRUE(ok);
+        TfrmPrincipal window(*dm, *dmMarvessa);
+        window.resize(size);
+        window.FormCreate();
+        window.show();
+        QApplication::processEvents();
+        const auto& linhas = window.frmRelatorio()->linhas;
+        int tamanho = 0, duas = 0, cortados = 0;
+        for (TfrmfuncionarioSetorBase* l : linhas) {
+            if (!l->ExibirConteudo())
+                continue;
+            const QLabel& nome = *l->lblNome;
+            tamanho = tamanho ? tamanho : nome.font().pixelSize();
+            EXPECT_EQ(nome.font().pixelSize(), tamanho) << nome.text().toStdString();
+            QString junto = nome.text();
+            junto.replace('\n', ' ');
+            const QString proprio = l->Funcionario()->Nome();
+            if (junto.endsWith("…")) {
+                // Cut only after it takes its two lines.
+                ++cortados;
+                EXPECT_TRUE(proprio.startsWith(junto.left(junto.size() - 1).trimmed())) << junto.toStdString();
+                EXPECT_EQ(nome.text().count('\n'), 1) << junto.toStdString();
+            } else {
+                EXPECT_EQ(junto, proprio);
+            }
+            const int altura = nome.wordWrap() ? nome.fontMetrics()
+                                                     .boundingRect(QRect(0, 0, nome.width(), 0), Qt::TextWordWrap, nome.text())
+                                                     .height()
+                                               : int(nome.text().count('\n') + 1) * nome.fontMetrics().lineSpacing();
+            duas += altura > nome.fontMetrics().lineSpacing();
+            EXPECT_LE(nome.geometry().bottom(), l->height()) << proprio.toStdString();
+            EXPECT_LE(altura, 2 * nome.fontMetrics().lineSpacing() + 2) << proprio.toStdString();
+        }
+        // Only the 61-character name may be too long even on two lines; it
+        // takes its two lines, whole or cut, and the others keep a size
+        // near their design's.
+        EXPECT_LE(cortados, 1);
+        EXPECT_GE(duas, 1);
+        EXPECT_GE(tamanho, window.frmRelatorio()->faixaSetor->lblNome->property("tolvaneoBasePixelSize").toInt() * 3 / 4);
+    }
+    setScreenSize({});
 }
 
 TEST(WallQuestion, CloseQuestionSpeaksPortugueseAndAnswersNoByItself)
