@@ -69,9 +69,11 @@ TfrmResumo::TfrmResumo(int tempoTroca, std::optional<double> meta, QWidget* pare
 
 void TfrmResumo::mostrar(const PaginaRotacao& pagina)
 {
+    mostradas_ = 0;
     for (int i = 0; i < linhas; ++i) {
         Linha& l = linhas_[size_t(i)];
         const PaginaSetor* s = i < int(pagina.resumo.size()) ? pagina.resumo[size_t(i)] : nullptr;
+        mostradas_ = s ? i + 1 : mostradas_;
         l.codigo = s ? s->codigo : QString();
         // The code first: two sectors whose names start alike never read
         // the same, however the name is cut to fit.
@@ -156,7 +158,10 @@ void TfrmResumo::dispor()
     lblMensal_->setGeometry(scaled(c.xMensal, f), topoTitulos, scaledSize(c.largura, f), titulos - topoTitulos);
     if (atualizado_)
         atualizado_->dispor(w, lblDiario_->x(), retratoDistante);
-    const int h = std::max(1, (height() - titulos) / linhas);
+    // From afar the rows share the height among the sectors the page shows:
+    // no empty rows, each as large as the sectors leave room for.
+    const int mostradas = distante_ ? std::clamp(mostradas_, 1, int(linhas)) : int(linhas);
+    const int h = std::max(1, (height() - titulos) / mostradas);
     QFont figura(QStringLiteral("Arial"));
     figura.setBold(true);
     figura.setPixelSize(std::max(8, h * 3 / 4));
@@ -164,8 +169,10 @@ void TfrmResumo::dispor()
     // the figures smaller rather than over each other.
     const int coluna = scaledSize(c.largura, f);
     const int larga = QFontMetrics(figura).horizontalAdvance(QStringLiteral("100%"));
-    if (larga > coluna * 7 / 10)
-        figura.setPixelSize(std::max(8, int(figura.pixelSize() * (coluna * 7 / 10.0) / larga)));
+    // (From afar they may take four fifths of it: the chips still clear.)
+    const double parte = distante_ ? 0.8 : 0.7;
+    if (larga > coluna * parte)
+        figura.setPixelSize(std::max(8, int(figura.pixelSize() * (coluna * parte) / larga)));
     // A screen taller than wide (portrait) leaves the name too little room
     // beside the figures: each row gives it a line of its own, above the
     // days' strip and the figures, in type as large as theirs.
@@ -173,11 +180,16 @@ void TfrmResumo::dispor()
     if (retrato)
         figura.setPixelSize(std::max(8, std::min(figura.pixelSize(), h * 3 / 8)));
     QFont nome = figura;
+    // From afar the names are at least 60 px of capitals where the row holds
+    // them.
+    const int nomeDistante = distante_ ? comMaiusculas(figura, int(std::lround(60 * escalaDistante()))).pixelSize() : 0;
     if (!retrato)
-        nome.setPixelSize(std::max(8, std::min(h / 2, figura.pixelSize() * 2 / 3)));
+        nome.setPixelSize(std::max(8, std::min(h / 2, std::max(figura.pixelSize() * 2 / 3, nomeDistante))));
     for (int i = 0; i < linhas; ++i) {
         Linha& l = linhas_[size_t(i)];
         l.fundo->setGeometry(0, titulos + i * h, w, h);
+        if (distante_)
+            l.fundo->setVisible(i < mostradas);
         l.nome->setFont(nome);
         l.nome->setProperty("tolvaneoBasePixelSize", nome.pixelSize()); // fitted from this size
         const int xNome = scaled(c.xNome, f) / 2;
@@ -194,8 +206,10 @@ void TfrmResumo::dispor()
         if (l.tendencia) {
             // The 31 days' strip stands between the name and the figures
             // (in portrait, left of the figures, under the name).
-            const int barra = retrato ? std::max(4, std::min(h / 10, (fimNome - xNome) / Figuras::kDiasTendencia))
-                                      : std::max(4, h / 10);
+            // From afar no wider than the design's: the name keeps its room.
+            const int barra = retrato    ? std::max(4, std::min(h / 10, (fimNome - xNome) / Figuras::kDiasTendencia))
+                              : distante_ ? std::max(4, std::min(h / 10, scaledSize(8, f)))
+                                          : std::max(4, h / 10);
             const int larguraFaixa = barra * Figuras::kDiasTendencia;
             const int fimFaixa = retrato ? std::min(fimNome, xNome + larguraFaixa) : fimNome;
             l.tendencia->setGeometry(fimFaixa - larguraFaixa, topoFiguras + alturaFiguras / 5, larguraFaixa,
@@ -212,6 +226,28 @@ void TfrmResumo::dispor()
             const int alturaNome = QFontMetrics(nome).height();
             l.nome->setGeometry(xNome, std::max(0, (h / 2 - alturaNome) / 2 + h / 20), larguraNome, alturaNome);
             setFittedText(l.nome, l.nomeCompleto, larguraNome, 100);
+        } else if (distante_) {
+            // From afar a long name takes a second line where the row holds
+            // two, before it shrinks; centred in the row.
+            const int larguraNome = std::max(1, fimNome - xNome);
+            l.nome->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            l.nome->setGeometry(xNome, 0, larguraNome, h);
+            const int minimo = nome.pixelSize() * 6 / 10;
+            // The larger of: whole on one line, whole on two that the row
+            // holds; else cut at the smallest.
+            auto inteiro = [&](int maior, int n) {
+                l.nome->setProperty("tolvaneoBasePixelSize", maior);
+                setTextoInteiro(l.nome, l.nomeCompleto, larguraNome, n, minimo);
+                return l.nome->text().contains(QChar(0x2026)) ? 0 : l.nome->font().pixelSize();
+            };
+            QFont duasLinhas = nome;
+            while (duasLinhas.pixelSize() > minimo && 2 * QFontMetrics(duasLinhas).lineSpacing() > h * 9 / 10)
+                duasLinhas.setPixelSize(duasLinhas.pixelSize() - 1);
+            const int emDuas = 2 * QFontMetrics(duasLinhas).lineSpacing() <= h * 9 / 10 ? inteiro(duasLinhas.pixelSize(), 2) : 0;
+            const int emUma = inteiro(nome.pixelSize(), 1);
+            if (emDuas > emUma)
+                inteiro(duasLinhas.pixelSize(), 2);
+            l.nome->setProperty("tolvaneoBasePixelSize", nome.pixelSize());
         } else {
             const int larguraNome = std::max(1, fimNome - xNome);
             // The name stands on the figures' baseline.

@@ -83,5 +83,6 @@ private:
     std::optional<double> meta_;
     bool antigos_ = false;
     bool distante_ = false;
+    int mostradas_ = linhas; // the sectors on the page on show
     std::unique_ptr<LinhaAtualizado> atualizado_;
 };

@@ -678,6 +678,47 @@ TEST_F(Wall, FromAfarNamesOfAPageShareOneSizeAndWrapBeforeTheyShrink)
     setScreenSize({});
 }
 
+// From afar the overview reads like an andon board: as many rows as the
+// page has sectors, sharing the page's height, none empty; the figures at
+// least 79 px of capitals, a name that fits at least 60 px, a long one
+// wrapped onto a second line before it shrinks.
+TEST_F(Wall, FromAfarTheOverviewHasARowPerSectorInLargeType)
+{
+    setScreenSize({1920, 1080});
+    IniFolder folder(ini(db.path(), "Distante=S\nResumo=S\nMeta=85\n").toUtf8());
+    bool ok = false;
+    auto dm = CreateDmPrinc(&ok);
+    ASSERT_TRUE(ok);
+    TfrmPrincipal window(*dm, *dmMarvessa);
+    window.resize(1920, 1080);
+    window.FormCreate();
+    window.show();
+    QApplication::processEvents();
+    TfrmResumo* resumo = window.frmResumo();
+    ASSERT_TRUE(resumo && resumo->isVisibleTo(&window));
+    int visiveis = 0, alturas = 0;
+    for (const TfrmResumo::Linha& l : resumo->linhasMostradas()) {
+        if (!l.fundo->isVisibleTo(resumo))
+            continue;
+        ++visiveis;
+        alturas += l.fundo->height();
+        ASSERT_FALSE(l.codigo.isEmpty()); // no empty row
+        EXPECT_GE(l.diario->fontMetrics().capHeight(), 79);
+        EXPECT_GE(l.mensal->fontMetrics().capHeight(), 79);
+        QString nome = l.nome->text();
+        nome.replace('\n', ' ');
+        EXPECT_EQ(nome, l.nomeCompleto); // whole
+        EXPECT_LE(l.nome->text().count('\n'), 1);
+        if (l.codigo == "03") {
+            EXPECT_GE(l.nome->fontMetrics().capHeight(), 60);
+        }
+    }
+    EXPECT_EQ(visiveis, 2);
+    EXPECT_GE(alturas, resumo->height() - resumo->linhasMostradas()[0].fundo->y() - 2);
+    window.grab().save(QDir::temp().filePath("tolvaneo-resumo-distante.png"));
+    setScreenSize({});
+}
+
 TEST(WallQuestion, CloseQuestionSpeaksPortugueseAndAnswersNoByItself)
 {
     ScopedEnv lang("LANG", QByteArray("C"));
