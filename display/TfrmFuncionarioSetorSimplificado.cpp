@@ -76,6 +76,15 @@ TfrmFuncionarioSetorSimplificado::TfrmFuncionarioSetorSimplificado(QWidget* pare
     Redimensionar();
 }
 
+int TfrmFuncionarioSetorSimplificado::tamanhoNomeAlvo() const
+{
+    if (!FDistante)
+        return 0;
+    if (FNomeAlvo == 0)
+        FNomeAlvo = comMaiusculas(lblNome->font(), int(std::lround(60 * escalaDistante()))).pixelSize();
+    return FNomeAlvo;
+}
+
 int TfrmFuncionarioSetorSimplificado::larguraNome() const
 {
     // Up to the daily column, less the half gap a wide percentage may take.

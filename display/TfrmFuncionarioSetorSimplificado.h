@@ -58,6 +58,8 @@ protected:
     int larguraNome() const override;
     bool nomeCresce() const override { return FNomeCresce; }
     bool nomeQuebraAntes() const override { return FDistante; }
+    // From afar: 60 px of capitals.
+    int tamanhoNomeAlvo() const override;
     // Puts the chips of the target's classes behind the percentages where
     // they now stand.
     void marcarMeta();
@@ -81,6 +83,7 @@ private:
     bool FApagado = false;
     // The rank as a place ("1º") rather than a number that reads as a code.
     bool FDistante = false;
+    mutable int FNomeAlvo = 0; // from afar, the names' size where the row holds them
     bool FNomeCresce = false; // names of the simplified layout, which scale with the screen
     int FXDia = 0, FXMes = 0;
     // The further figures' texts for a record, and the left edge of the

@@ -121,7 +121,8 @@ int TfrmfuncionarioSetorBase::maiorTamanhoNome() const
     // From the size the row may grow to, down the design: the first size
     // at which the name stands whole, on one line or two.
     const int desenho = tamanhoDesenhoNome();
-    const int maior = nomeCresce() ? std::max(desenho, std::min(desenho * 2, height() / 5)) : desenho;
+    const int maior = std::max(tamanhoNomeAlvo(),
+                               nomeCresce() ? std::max(desenho, std::min(desenho * 2, height() / 5)) : desenho);
     // Not under three quarters of it: a name longer than that allows is cut
     // rather than make every name of its page small (0: none holds it).
     const int menor = std::max(6, desenho * 3 / 4);

@@ -30,6 +30,8 @@ public:
     int maiorTamanhoNome() const;
     void setTamanhoNome(int px);
     virtual bool nomeQuebraAntes() const { return false; }
+    // The size a name is drawn at where its row holds it (0: the design's).
+    virtual int tamanhoNomeAlvo() const { return 0; }
 
     QWidget* shapeTop;
     QLabel* lblRank;
