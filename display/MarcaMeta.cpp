@@ -51,26 +51,20 @@ bool marcasDistante()
 
 EstiloMeta estiloMeta(ClasseMeta c)
 {
-    if (distante) {
-        switch (c) {
-        case ClasseMeta::Acima:
-            return {QColor(0xC8, 0xF7, 0xC8), Qt::black, QStringLiteral("▲")};
-        case ClasseMeta::Perto:
-            return {QColor(0xB4, 0x6A, 0x10), Qt::black, QStringLiteral("►")};
-        case ClasseMeta::Abaixo:
-            return {QColor(0x5A, 0x0F, 0x0F), Qt::white, QStringLiteral("▼")};
-        case ClasseMeta::Nenhuma:
-            break;
-        }
-        return {QColor(), Qt::black, QString()};
-    }
+    // As designed, and from afar, where every two stand at least 3:1 apart
+    // in lightness: above, close below, further below.
+    static const QColor cores[2][3] = {
+        {QColor(0x9B, 0xE3, 0x9B), QColor(0xD9, 0x8A, 0x00), QColor(0x8E, 0x1B, 0x1B)},
+        {QColor(0xC8, 0xF7, 0xC8), QColor(0xB4, 0x6A, 0x10), QColor(0x5A, 0x0F, 0x0F)},
+    };
+    const QColor* cor = cores[distante ? 1 : 0];
     switch (c) {
     case ClasseMeta::Acima:
-        return {QColor(0x9B, 0xE3, 0x9B), Qt::black, QStringLiteral("▲")};
+        return {cor[0], Qt::black, QStringLiteral("▲")};
     case ClasseMeta::Perto:
-        return {QColor(0xD9, 0x8A, 0x00), Qt::black, QStringLiteral("►")};
+        return {cor[1], Qt::black, QStringLiteral("►")};
     case ClasseMeta::Abaixo:
-        return {QColor(0x8E, 0x1B, 0x1B), Qt::white, QStringLiteral("▼")};
+        return {cor[2], Qt::white, QStringLiteral("▼")};
     case ClasseMeta::Nenhuma:
         break;
     }

@@ -425,6 +425,25 @@ TEST_F(Wall, TheOverviewsNamesInPortraitAreAtLeastAsLargeAsItsFigures)
 
 namespace {
 
+// The window on these settings at this size, its first page drawn.
+struct JanelaMontada {
+    JanelaMontada(const QString& ini, QSize tamanho) : folder(ini.toUtf8())
+    {
+        dm = CreateDmPrinc(&ok);
+        if (!ok)
+            return;
+        window = std::make_unique<TfrmPrincipal>(*dm, *dmMarvessa);
+        window->resize(tamanho);
+        window->FormCreate();
+        window->show();
+        QApplication::processEvents();
+    }
+    IniFolder folder;
+    bool ok = false;
+    std::unique_ptr<TdmPrinc> dm;
+    std::unique_ptr<TfrmPrincipal> window;
+};
+
 // How many pixel rows of the widget's box, as drawn on the window's
 // picture, hold the text's ink: the drawn height of a line of capitals.
 // Only the part of the box inside dentro counts (a row's own area, without
@@ -524,15 +543,9 @@ TEST_F(Wall, FromAfarATwentyOneCharacterNameIsWholeAtEverySize)
     for (const Caso c : {Caso{{1920, 1080}, 60, 1}, Caso{{1366, 768}, 42, 1}, Caso{{1080, 1920}, 60, 2}}) {
         SCOPED_TRACE(c.tela.width());
         setScreenSize(c.tela);
-        IniFolder folder(ini(longo.path(), "Distante=S\nRelogio=S\n").toUtf8());
-        bool ok = false;
-        auto dm = CreateDmPrinc(&ok);
-        ASSERT_TRUE(ok);
-        TfrmPrincipal window(*dm, *dmMarvessa);
-        window.resize(c.tela);
-        window.FormCreate();
-        window.show();
-        QApplication::processEvents();
+        JanelaMontada janela(ini(longo.path(), "Distante=S\nRelogio=S\n"), c.tela);
+        ASSERT_TRUE(janela.ok);
+        TfrmPrincipal& window = *janela.window;
         const QStringList linhas = window.lblTItulo->text().split('\n');
         EXPECT_EQ(linhas.join(' '), "03 · PRÉ-FABRICAÇÃO E PREP");
         EXPECT_LE(linhas.size(), c.linhas);
@@ -558,15 +571,9 @@ TEST_F(Wall, FromAfarEveryPageSaysWhenItsFiguresWereRead)
     for (const QSize size : {QSize(1920, 1080), QSize(1366, 768), QSize(1080, 1920)}) {
         SCOPED_TRACE(size.width());
         setScreenSize(size);
-        IniFolder folder(ini(db.path(), "Distante=S\nResumo=S\n").toUtf8());
-        bool ok = false;
-        auto dm = CreateDmPrinc(&ok);
-        ASSERT_TRUE(ok);
-        TfrmPrincipal window(*dm, *dmMarvessa);
-        window.resize(size);
-        window.FormCreate();
-        window.show();
-        QApplication::processEvents();
+        JanelaMontada janela(ini(db.path(), "Distante=S\nResumo=S\n"), size);
+        ASSERT_TRUE(janela.ok);
+        TfrmPrincipal& window = *janela.window;
         const int menor = size.height() < 1080 ? 28 : 40;
         // The line and the headings beside it on the bar.
         auto conferir = [&](const QLabel* linha) {
@@ -604,15 +611,9 @@ TEST_F(Wall, FromAfarColoursNeverContradictTheTargetsClass)
 {
     for (const bool distante : {false, true}) {
         SCOPED_TRACE(distante);
-        IniFolder folder(ini(db.path(), QString("Meta=85\n") + (distante ? "Distante=S\n" : "")).toUtf8());
-        bool ok = false;
-        auto dm = CreateDmPrinc(&ok);
-        ASSERT_TRUE(ok);
-        TfrmPrincipal window(*dm, *dmMarvessa);
-        window.resize(1920, 1080);
-        window.FormCreate();
-        window.show();
-        QApplication::processEvents();
+        JanelaMontada janela(ini(db.path(), QString("Meta=85\n") + (distante ? "Distante=S\n" : "")), QSize(1920, 1080));
+        ASSERT_TRUE(janela.ok);
+        TfrmPrincipal& window = *janela.window;
         const TGradiente& barra = *window.frmRelatorio()->BarraTitulo;
         auto cinza = [](const QColor& c) { return c.red() == c.green() && c.green() == c.blue(); };
         EXPECT_EQ(cinza(barra.Inicio()) && cinza(barra.Fim()), distante);
@@ -632,15 +633,9 @@ TEST_F(Wall, FromAfarNamesOfAPageShareOneSizeAndWrapBeforeTheyShrink)
     for (const QSize size : {QSize(1920, 1080), QSize(1080, 1920)}) {
         SCOPED_TRACE(size.width());
         setScreenSize(size);
-        IniFolder folder(ini(db.path(), "Distante=S\n").toUtf8());
-        bool ok = false;
-        auto dm = CreateDmPrinc(&ok);
-        ASSERT_TRUE(ok);
-        TfrmPrincipal window(*dm, *dmMarvessa);
-        window.resize(size);
-        window.FormCreate();
-        window.show();
-        QApplication::processEvents();
+        JanelaMontada janela(ini(db.path(), "Distante=S\n"), size);
+        ASSERT_TRUE(janela.ok);
+        TfrmPrincipal& window = *janela.window;
         const auto& linhas = window.frmRelatorio()->linhas;
         int tamanho = 0, duas = 0, cortados = 0;
         for (TfrmfuncionarioSetorBase* l : linhas) {
@@ -685,15 +680,9 @@ TEST_F(Wall, FromAfarNamesOfAPageShareOneSizeAndWrapBeforeTheyShrink)
 TEST_F(Wall, FromAfarTheOverviewHasARowPerSectorInLargeType)
 {
     setScreenSize({1920, 1080});
-    IniFolder folder(ini(db.path(), "Distante=S\nResumo=S\nMeta=85\n").toUtf8());
-    bool ok = false;
-    auto dm = CreateDmPrinc(&ok);
-    ASSERT_TRUE(ok);
-    TfrmPrincipal window(*dm, *dmMarvessa);
-    window.resize(1920, 1080);
-    window.FormCreate();
-    window.show();
-    QApplication::processEvents();
+    JanelaMontada janela(ini(db.path(), "Distante=S\nResumo=S\nMeta=85\n"), QSize(1920, 1080));
+    ASSERT_TRUE(janela.ok);
+    TfrmPrincipal& window = *janela.window;
     TfrmResumo* resumo = window.frmResumo();
     ASSERT_TRUE(resumo && resumo->isVisibleTo(&window));
     int visiveis = 0, alturas = 0;
