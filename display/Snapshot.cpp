@@ -23,6 +23,12 @@
 
 namespace {
 
+// A text as drawn, on one line: from afar a name or title may take two.
+QString linha(const QLabel* l)
+{
+    return l->text().replace(QLatin1Char('\n'), QLatin1Char(' '));
+}
+
 QString hex(const QColor& c)
 {
     return c.name(QColor::HexRgb).toUpper();
@@ -61,7 +67,7 @@ QJsonObject describeRow(const TfrmfuncionarioSetorBase* row)
     o[QStringLiteral("cor")] = hex(background(row));
     o[QStringLiteral("exibe")] = row->ExibirConteudo();
     o[QStringLiteral("rank")] = row->lblRank->text();
-    o[QStringLiteral("nome")] = row->lblNome->text();
+    o[QStringLiteral("nome")] = linha(row->lblNome);
     if (auto* s = qobject_cast<const TfrmFuncionarioSetorSimplificado*>(row)) {
         o[QStringLiteral("diario")] = s->lblDia->text();
         o[QStringLiteral("mensal")] = s->lblMes->text();
@@ -105,7 +111,7 @@ QJsonObject describeResumo(const TfrmPrincipal& window)
 {
     QJsonObject page = describeEstado(window);
     page[QStringLiteral("resumo")] = true;
-    page[QStringLiteral("titulo")] = window.lblTItulo->text();
+    page[QStringLiteral("titulo")] = linha(window.lblTItulo);
     if (window.lblRelogio->isVisibleTo(&window))
         page[QStringLiteral("relogio")] = window.lblRelogio->text();
     QJsonArray setores;
@@ -114,7 +120,7 @@ QJsonObject describeResumo(const TfrmPrincipal& window)
             continue;
         QJsonObject s;
         s[QStringLiteral("codigo")] = l.codigo;
-        s[QStringLiteral("nome")] = l.nome->text();
+        s[QStringLiteral("nome")] = linha(l.nome);
         s[QStringLiteral("diario")] = l.diario->text();
         s[QStringLiteral("mensal")] = l.mensal->text();
         if (l.tendencia)
@@ -131,7 +137,7 @@ QJsonObject describePage(const TfrmPrincipal& window)
     QJsonObject page = describeEstado(window);
     const TfrmRelatorio* r = window.frmRelatorio();
     page[QStringLiteral("setor")] = window.codigoAtual();
-    page[QStringLiteral("titulo")] = window.lblTItulo->text();
+    page[QStringLiteral("titulo")] = linha(window.lblTItulo);
     if (window.lblRelogio->isVisibleTo(&window))
         page[QStringLiteral("relogio")] = window.lblRelogio->text();
     if (!r)
@@ -141,7 +147,7 @@ QJsonObject describePage(const TfrmPrincipal& window)
     page[QStringLiteral("cor_titulos")] = hex(r->lblDiario->palette().color(QPalette::WindowText));
     if (r->faixaSetor) {
         QJsonObject faixa;
-        faixa[QStringLiteral("nome")] = r->faixaSetor->lblNome->text();
+        faixa[QStringLiteral("nome")] = linha(r->faixaSetor->lblNome);
         faixa[QStringLiteral("diario")] = r->faixaSetor->lblDia->text();
         faixa[QStringLiteral("mensal")] = r->faixaSetor->lblMes->text();
         faixa[QStringLiteral("cor")] = hex(background(r->faixaSetor));
