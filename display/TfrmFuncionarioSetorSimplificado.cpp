@@ -19,6 +19,7 @@ TfrmFuncionarioSetorSimplificado::TfrmFuncionarioSetorSimplificado(QWidget* pare
     const float f = displayScaleFactor();
     const QSize tela = screenSize();
     const bool retratoDistante = distante && tela.width() < tela.height();
+    FNomeAcima = retratoDistante;
     const Colunas& c = colunas(layoutSimplificado, retratoDistante);
     const int nameSize = c.escalaNome ? scaled(c.pontosNome, f) : c.pontosNome;
     FNomeCresce = c.escalaNome;
@@ -85,8 +86,23 @@ int TfrmFuncionarioSetorSimplificado::tamanhoNomeAlvo() const
     return FNomeAlvo;
 }
 
+int TfrmFuncionarioSetorSimplificado::alturaParaNome() const
+{
+    if (!FNomeAcima)
+        return height();
+    return std::max(1, height() - lblDia->height() - 3 * margemNomeAcima());
+}
+
+int TfrmFuncionarioSetorSimplificado::margemNomeAcima() const
+{
+    return std::max(4, height() / 40);
+}
+
 int TfrmFuncionarioSetorSimplificado::larguraNome() const
 {
+    // Above the figures: the row's whole width.
+    if (FNomeAcima)
+        return width() - lblNome->x() - 20;
     // Up to the daily column, less the half gap a wide percentage may take.
     const int gap = std::max(0, FXMes - FXDia - FLargura);
     const int ate = std::min(FXDia - gap / 2, FXColunas) - lblNome->x() - 10;
@@ -131,6 +147,25 @@ void TfrmFuncionarioSetorSimplificado::Redimensionar()
         l->move(l->x(), (height() - l->height() + FAjustePercentual) / 2);
     for (QLabel* l : lblColunas)
         l->move(l->x(), (height() - l->height()) / 2);
+    if (FNomeAcima) {
+        // The name's line at the top, the rank on it; the figures below.
+        const int m = margemNomeAcima();
+        lblNome->move(lblNome->x(), m);
+        // The place as large as the name, as far as its box holds "00º".
+        QFont rank = lblRank->font();
+        int px = lblNome->font().pixelSize();
+        rank.setPixelSize(px);
+        while (px > 8 && QFontMetrics(rank).horizontalAdvance(QStringLiteral("00º")) > lblRank->width() - 4)
+            rank.setPixelSize(--px);
+        if (lblRank->font() != rank)
+            lblRank->setFont(rank);
+        lblRank->resize(lblRank->width(), QFontMetrics(rank).height());
+        lblRank->move(lblRank->x(), m + std::max(0, (QFontMetrics(lblNome->font()).height() - lblRank->height()) / 2));
+        for (QLabel* l : {lblDia, lblMes})
+            l->move(l->x(), std::max(0, height() - l->height() - m));
+        for (QLabel* l : lblColunas)
+            l->move(l->x(), std::max(0, height() - l->height() - m));
+    }
     marcarMeta();
 }
 

@@ -19,7 +19,8 @@ class TfrmFuncionarioSetorSimplificado : public TfrmfuncionarioSetorBase {
 public:
     // With distante (the pages for reading from afar), on a screen taller
     // than wide the figures take wider columns and stand at least 60 px
-    // tall (scaled with the screen).
+    // tall (scaled with the screen), below the name, which has the row's
+    // whole width on a line of its own.
     explicit TfrmFuncionarioSetorSimplificado(QWidget* parent = nullptr, bool layoutSimplificado = true,
                                               bool distante = false);
 
@@ -60,6 +61,7 @@ protected:
     bool nomeQuebraAntes() const override { return FDistante; }
     // From afar: 60 px of capitals.
     int tamanhoNomeAlvo() const override;
+    int alturaParaNome() const override;
     // Puts the chips of the target's classes behind the percentages where
     // they now stand.
     void marcarMeta();
@@ -69,6 +71,7 @@ private:
     // The figures' font for the target in force; the gap kept beside a chip.
     void ajustarFontePercentual();
     int folgaChips() const;
+    int margemNomeAcima() const;
 
     FundoMeta* fundoDia;
     FundoMeta* fundoMes;
@@ -84,6 +87,7 @@ private:
     // The rank as a place ("1º") rather than a number that reads as a code.
     bool FDistante = false;
     mutable int FNomeAlvo = 0; // from afar, the names' size where the row holds them
+    bool FNomeAcima = false;   // from afar in portrait: the name on a line of its own above the figures
     bool FNomeCresce = false; // names of the simplified layout, which scale with the screen
     int FXDia = 0, FXMes = 0;
     // The further figures' texts for a record, and the left edge of the

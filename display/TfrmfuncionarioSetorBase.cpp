@@ -100,7 +100,8 @@ bool TfrmfuncionarioSetorBase::nomeCabe(const QFont& fonte, bool* duasLinhas) co
 {
     const QFontMetrics fm(fonte);
     const int largura = std::max(1, larguraNome());
-    if (fm.horizontalAdvance(FNome) <= largura && fm.height() <= height()) {
+    const int altura = alturaParaNome();
+    if (fm.horizontalAdvance(FNome) <= largura && fm.height() <= altura) {
         if (duasLinhas)
             *duasLinhas = false;
         return true;
@@ -109,7 +110,7 @@ bool TfrmfuncionarioSetorBase::nomeCabe(const QFont& fonte, bool* duasLinhas) co
         if (fm.horizontalAdvance(palavra) > largura)
             return false;
     const QRect caixa = fm.boundingRect(QRect(0, 0, largura, 1 << 20), Qt::TextWordWrap, FNome);
-    if (caixa.height() > 2 * fm.lineSpacing() || caixa.height() > height() - 8)
+    if (caixa.height() > 2 * fm.lineSpacing() || caixa.height() > altura - 8)
         return false;
     if (duasLinhas)
         *duasLinhas = true;
@@ -156,7 +157,7 @@ void TfrmfuncionarioSetorBase::mostrarNome(int px)
     if (!nomeCabe(fonte, &duas)) {
         // Too long for two lines at the page's size: the second cut.
         const QFontMetrics fm(fonte);
-        const int linhas = 2 * fm.lineSpacing() <= height() - 8 ? 2 : 1;
+        const int linhas = 2 * fm.lineSpacing() <= alturaParaNome() - 8 ? 2 : 1;
         lblNome->setWordWrap(false);
         lblNome->setText(linhasCortadas(fm, FNome, largura, linhas).join(QLatin1Char('\n')));
         lblNome->resize(largura, linhas * fm.lineSpacing());

@@ -32,6 +32,9 @@ public:
     virtual bool nomeQuebraAntes() const { return false; }
     // The size a name is drawn at where its row holds it (0: the design's).
     virtual int tamanhoNomeAlvo() const { return 0; }
+    // The height the name may take: the row's, or less where it has a line
+    // of its own above the figures.
+    virtual int alturaParaNome() const { return height(); }
 
     QWidget* shapeTop;
     QLabel* lblRank;

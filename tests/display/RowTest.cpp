@@ -263,8 +263,8 @@ TEST(Row, TargetClassesDifferInLightnessForEveryEye)
 // From afar every two classes stand at least 3:1 apart in lightness, for
 // typical eyes and for eyes that tell red from green poorly; each mark is
 // at least half as tall as the figure's digits; old figures carry no mark,
-// a state they no longer tell. The chips keep clear of the name and of
-// each other with the larger marks.
+// a state they no longer tell. The chips keep clear of the name (beside
+// them, or above them in portrait) and of each other with the larger marks.
 TEST(Row, FromAfarEveryTwoClassesStandApartAndOldFiguresCarryNoMark)
 {
     static const double deuteranopia[3][3] = {
@@ -308,12 +308,15 @@ TEST(Row, FromAfarEveryTwoClassesStandApartAndOldFiguresCarryNoMark)
                 QRect dia = chips[0]->geometry(), mes = chips[1]->geometry();
                 if (dia.x() > mes.x())
                     std::swap(dia, mes);
-                // A wrapped name ends where its box does.
-                const int fimNome = row.lblNome->x() + (row.lblNome->wordWrap()
-                                                            ? row.lblNome->width()
-                                                            : row.lblNome->fontMetrics().horizontalAdvance(
-                                                                  row.lblNome->text().section('\n', 0, 0)));
-                EXPECT_LT(fimNome, dia.left()) << width;
+                // The name's drawn box (a wrapped one, its label's) clear of
+                // both chips: beside them, or above them in portrait.
+                const QRect nome(row.lblNome->pos(),
+                                 QSize(row.lblNome->wordWrap() ? row.lblNome->width()
+                                                               : row.lblNome->fontMetrics().horizontalAdvance(
+                                                                     row.lblNome->text().section('\n', 0, 0)),
+                                       row.lblNome->height()));
+                EXPECT_FALSE(nome.intersects(dia)) << width;
+                EXPECT_FALSE(nome.intersects(mes)) << width;
                 EXPECT_GE(mes.left() - dia.right(), 8) << width;
             }
         }
