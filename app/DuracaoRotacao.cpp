@@ -17,7 +17,7 @@ QString descreverRotacao(const Figuras& figuras, const TdmPrinc& dm, QStringList
     int funcionarios = 0;
     for (const PaginaSetor& s : figuras.setores)
         funcionarios += int(s.funcionarios.size());
-    const int resumo = rotacao::paginasResumo(int(figuras.setores.size()), dm.Resumo() ? rotacao::kSetoresPorResumo : 0);
+    const int resumo = rotacao::paginasResumo(int(figuras.setores.size()), dm.Resumo() ? rotacao::setoresPorResumo(dm.Distante()) : 0);
     const long long ms = rotacao::duracaoMs(paginasPorSetor, resumo, dm.TempoTroca());
     const long long paginas = ms / dm.TempoTroca();
     const QString segundos = QString::number(dm.TempoTroca() / 1000.0, 'g', 10);

@@ -10,8 +10,14 @@ struct Figuras;
 // --check times a rotation by it.
 namespace rotacao {
 
-// Sectors on each overview page.
+// Sectors on each overview page; from afar fewer, each row tall enough for
+// figures of 79 px and names of 60 px at 1080p.
 inline constexpr int kSetoresPorResumo = 12;
+inline constexpr int kSetoresPorResumoDistante = 5;
+inline constexpr int setoresPorResumo(bool distante)
+{
+    return distante ? kSetoresPorResumoDistante : kSetoresPorResumo;
+}
 // With an overview, it shows again before the sector that would take the
 // sector pages since it last showed past this time.
 inline constexpr int kRetornoResumoMs = 10 * 60 * 1000;

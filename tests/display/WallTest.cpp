@@ -708,6 +708,33 @@ TEST_F(Wall, FromAfarTheOverviewHasARowPerSectorInLargeType)
     setScreenSize({});
 }
 
+// From afar an overview page holds five sectors, each row with room for
+// its large type: seven sectors take two pages, of five and two.
+TEST(WallOverview, FromAfarAnOverviewPageHoldsFiveSectors)
+{
+    QProcess gen;
+    gen.start(TOLVANEO_DEMO_DB, {"--end", "2026-11-05", "--now", "15:40", "--sectors", "7"});
+    ASSERT_TRUE(gen.waitForFinished(120000));
+    const FixtureDb banco(QString::fromUtf8(gen.readAllStandardOutput()));
+    for (const bool distante : {false, true}) {
+        SCOPED_TRACE(distante);
+        IniFolder pasta(QStringLiteral("[Tolvaneo]\nDataBase=2026-11-05\nSimplificado=S\nSetores=01,02,03,04,05,06,07\n"
+                                       "Resumo=S\nTempoTroca=5\n%1[Paths]\nDB=%2\n")
+                            .arg(distante ? "Distante=S\n" : "", banco.path())
+                            .toUtf8());
+        QTemporaryDir saida;
+        const ProcessRun r = tolvaneo({"--dir", pasta.path(), "--snapshot", saida.path(), "--size", "1920x1080"});
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        QFile f(saida.filePath("pages.json"));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QList<int> resumos;
+        for (const QJsonValue& v : QJsonDocument::fromJson(f.readAll()).object()["paginas"].toArray())
+            if (v.toObject()["resumo"].toBool())
+                resumos << int(v.toObject()["setores"].toArray().size());
+        EXPECT_EQ(resumos, distante ? QList<int>({5, 2}) : QList<int>({7}));
+    }
+}
+
 TEST(WallQuestion, CloseQuestionSpeaksPortugueseAndAnswersNoByItself)
 {
     ScopedEnv lang("LANG", QByteArray("C"));
