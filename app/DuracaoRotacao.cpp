@@ -12,7 +12,7 @@ QString descreverRotacao(const Figuras& figuras, const TdmPrinc& dm, QStringList
 {
     if (figuras.setores.empty() || dm.TempoTroca() <= 0 || dm.TempoTroca() == std::numeric_limits<std::int32_t>::max())
         return {};
-    const int porPagina = rotacao::funcionariosPorPagina(dm.Simplificado(), dm.Tendencia());
+    const int porPagina = rotacao::funcionariosPorPagina(dm.Simplificado(), dm.Tendencia(), dm.Distante());
     const std::vector<int> paginasPorSetor = rotacao::paginasPorSetor(figuras, porPagina);
     int funcionarios = 0;
     for (const PaginaSetor& s : figuras.setores)

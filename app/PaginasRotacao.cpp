@@ -6,14 +6,14 @@
 
 namespace rotacao {
 
-int linhasPorPagina(bool simplificado)
+int linhasPorPagina(bool simplificado, bool distante)
 {
-    return simplificado ? 5 : 3;
+    return simplificado ? (distante ? 3 : 5) : 3;
 }
 
-int funcionariosPorPagina(bool simplificado, bool tendencia)
+int funcionariosPorPagina(bool simplificado, bool tendencia, bool distante)
 {
-    return linhasPorPagina(simplificado) - (tendencia ? 1 : 0);
+    return linhasPorPagina(simplificado, distante) - (tendencia ? 1 : 0);
 }
 
 int paginasSetor(int funcionarios, int porPagina)

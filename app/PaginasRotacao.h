@@ -26,9 +26,10 @@ inline constexpr int kRetornoResumoMs = 10 * 60 * 1000;
 inline constexpr int kRotacaoLongaMs = 15 * 60 * 1000;
 
 // Employee rows on one page of a sector: the layout's rows, less the one
-// whose place the 31 days' bars take.
-int linhasPorPagina(bool simplificado);
-int funcionariosPorPagina(bool simplificado, bool tendencia);
+// whose place the 31 days' bars take. From afar the simplified layout has
+// fewer, taller rows: a long name takes two lines of 60 px there.
+int linhasPorPagina(bool simplificado, bool distante = false);
+int funcionariosPorPagina(bool simplificado, bool tendencia, bool distante = false);
 // The pages a sector of this many employees shows (one when it has none).
 int paginasSetor(int funcionarios, int porPagina);
 // Each sector's pages, in the figures' order, at porPagina employees a page.

@@ -147,11 +147,9 @@ void TfrmFuncionarioSetorSimplificado::Redimensionar()
         l->move(l->x(), (height() - l->height() + FAjustePercentual) / 2);
     for (QLabel* l : lblColunas)
         l->move(l->x(), (height() - l->height()) / 2);
-    if (FNomeAcima) {
-        // The name's line at the top, the rank on it; the figures below.
-        const int m = margemNomeAcima();
-        lblNome->move(lblNome->x(), m);
-        // The place as large as the name, as far as its box holds "00º".
+    if (FDistante) {
+        // From afar the place as large as the name, as far as its box
+        // holds "00º".
         QFont rank = lblRank->font();
         int px = lblNome->font().pixelSize();
         rank.setPixelSize(px);
@@ -160,6 +158,12 @@ void TfrmFuncionarioSetorSimplificado::Redimensionar()
         if (lblRank->font() != rank)
             lblRank->setFont(rank);
         lblRank->resize(lblRank->width(), QFontMetrics(rank).height());
+        lblRank->move(lblRank->x(), (height() - lblRank->height()) / 2);
+    }
+    if (FNomeAcima) {
+        // The name's line at the top, the rank on it; the figures below.
+        const int m = margemNomeAcima();
+        lblNome->move(lblNome->x(), m);
         lblRank->move(lblRank->x(), m + std::max(0, (QFontMetrics(lblNome->font()).height() - lblRank->height()) / 2));
         for (QLabel* l : {lblDia, lblMes})
             l->move(l->x(), std::max(0, height() - l->height() - m));

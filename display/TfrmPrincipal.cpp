@@ -167,7 +167,7 @@ std::optional<double> TfrmPrincipal::metaDe(const QString& setor) const
 ConfigCiclo TfrmPrincipal::configCiclo(const TdmPrinc& princ)
 {
     return {princ.Valores(), princ.Resumo() ? rotacao::setoresPorResumo(princ.Distante()) : 0,
-            rotacao::funcionariosPorPagina(princ.Simplificado(), princ.Tendencia())};
+            rotacao::funcionariosPorPagina(princ.Simplificado(), princ.Tendencia(), princ.Distante())};
 }
 
 void TfrmPrincipal::resizeEvent(QResizeEvent* event)

@@ -163,7 +163,7 @@ void TfrmRelatorio::layoutRows()
     }
     const int H = std::max(0, height() - titulos);
     // The bars, when drawn, take the last row's place: the rows keep their size.
-    const int n = rotacao::linhasPorPagina(FSimplificado);
+    const int n = rotacao::linhasPorPagina(FSimplificado, FDistante);
     int h = FSimplificado ? H / (n + 1) : H / n;
     // From afar a row is never shorter than its figures: under a tall
     // banner the page is cut at its foot rather than drawn in rows its

@@ -73,7 +73,7 @@ public:
     int OrdemSetor() const { return FOrdemSetor; }
     void setOrdemSetor(int v);
     void AddCor(const QColor& inicio, const QColor& fim, bool escuro);
-    int FuncionariosPorPagina() const { return rotacao::funcionariosPorPagina(FSimplificado, FTendencia); }
+    int FuncionariosPorPagina() const { return rotacao::funcionariosPorPagina(FSimplificado, FTendencia, FDistante); }
     // The sector's days, the last being the reading day; nothing without
     // the bars.
     void setTendencia(const std::vector<std::optional<double>>& dias, const QDate& ultimo);

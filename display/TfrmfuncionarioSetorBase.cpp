@@ -79,7 +79,7 @@ void TfrmfuncionarioSetorBase::Redimensionar()
     // The name fits between its left edge and what stands right of it.
     if (FFuncionario && nomeQuebraAntes()) {
         const int proprio = FTamanhoNome > 0 ? FTamanhoNome : maiorTamanhoNome();
-        mostrarNome(proprio > 0 ? proprio : tamanhoDesenhoNome() * 3 / 4);
+        mostrarNome(proprio > 0 ? proprio : pisoNome());
     } else if (FFuncionario && !nomeEmDuasLinhas()) {
         lblNome->setWordWrap(false);
         setFittedText(lblNome, FNome, larguraNome());
@@ -117,6 +117,14 @@ bool TfrmfuncionarioSetorBase::nomeCabe(const QFont& fonte, bool* duasLinhas) co
     return true;
 }
 
+int TfrmfuncionarioSetorBase::pisoNome() const
+{
+    // The size names are drawn at from afar, else three quarters of the
+    // design: a name longer than that allows is cut rather than make every
+    // name of its page small.
+    return tamanhoNomeAlvo() > 0 ? tamanhoNomeAlvo() : std::max(6, tamanhoDesenhoNome() * 3 / 4);
+}
+
 int TfrmfuncionarioSetorBase::maiorTamanhoNome() const
 {
     // From the size the row may grow to, down the design: the first size
@@ -124,9 +132,7 @@ int TfrmfuncionarioSetorBase::maiorTamanhoNome() const
     const int desenho = tamanhoDesenhoNome();
     const int maior = std::max(tamanhoNomeAlvo(),
                                nomeCresce() ? std::max(desenho, std::min(desenho * 2, height() / 5)) : desenho);
-    // Not under three quarters of it: a name longer than that allows is cut
-    // rather than make every name of its page small (0: none holds it).
-    const int menor = std::max(6, desenho * 3 / 4);
+    const int menor = std::min(maior, pisoNome()); // 0 below it: none holds it
     QFont fonte = lblNome->font();
     for (int px = maior; px >= menor; --px) {
         fonte.setPixelSize(px);

@@ -25,7 +25,7 @@ public:
 
     // Where names wrap before they shrink (from afar): the largest size at
     // which this row's name reads whole on up to two lines in its room (0
-    // when none down to three quarters of the design does); and the size
+    // when none down to the floor does); and the size
     // the page gives every row's name (0: the row's own).
     int maiorTamanhoNome() const;
     void setTamanhoNome(int px);
@@ -62,6 +62,7 @@ private:
     void mostrarNome(int px);
     bool nomeCabe(const QFont& fonte, bool* duasLinhas = nullptr) const;
     int tamanhoDesenhoNome() const;
+    int pisoNome() const;
     int FTamanhoNome = 0;
 
     // A row much taller than its name (a portrait screen) draws the name

@@ -626,8 +626,9 @@ TEST_F(Wall, FromAfarColoursNeverContradictTheTargetsClass)
 }
 
 // From afar every name of a page has one size, the largest at which each
-// reads whole, wrapping onto a second line before it shrinks; a name too
-// long even so is cut on its second line rather than make the page small.
+// reads whole, up to 60 px of capitals; a long one wraps onto a second line
+// before the page shrinks; a name too long even so is cut on its second
+// line rather than make the page small. Every page of the sector.
 TEST_F(Wall, FromAfarNamesOfAPageShareOneSizeAndWrapBeforeTheyShrink)
 {
     for (const QSize size : {QSize(1920, 1080), QSize(1080, 1920)}) {
@@ -635,40 +636,46 @@ TEST_F(Wall, FromAfarNamesOfAPageShareOneSizeAndWrapBeforeTheyShrink)
         setScreenSize(size);
         JanelaMontada janela(ini(db.path(), "Distante=S\n"), size);
         ASSERT_TRUE(janela.ok);
-        TfrmPrincipal& window = *janela.window;
-        const auto& linhas = window.frmRelatorio()->linhas;
-        int tamanho = 0, duas = 0, cortados = 0;
-        for (TfrmfuncionarioSetorBase* l : linhas) {
-            if (!l->ExibirConteudo())
-                continue;
-            const QLabel& nome = *l->lblNome;
-            tamanho = tamanho ? tamanho : nome.font().pixelSize();
-            EXPECT_EQ(nome.font().pixelSize(), tamanho) << nome.text().toStdString();
-            QString junto = nome.text();
-            junto.replace('\n', ' ');
-            const QString proprio = l->Funcionario()->Nome();
-            if (junto.endsWith("…")) {
-                // Cut only after it takes its two lines.
-                ++cortados;
-                EXPECT_TRUE(proprio.startsWith(junto.left(junto.size() - 1).trimmed())) << junto.toStdString();
-                EXPECT_EQ(nome.text().count('\n'), 1) << junto.toStdString();
-            } else {
-                EXPECT_EQ(junto, proprio);
+        TfrmRelatorio& pagina = *janela.window->frmRelatorio();
+        int duas = 0, cortados = 0, menor = 1 << 20;
+        ASSERT_GE(pagina.Paginas(), 2);
+        for (int p = 0; p < pagina.Paginas(); ++p) {
+            pagina.setPaginaAtual(p);
+            QApplication::processEvents();
+            int tamanho = 0;
+            for (TfrmfuncionarioSetorBase* l : pagina.linhas) {
+                if (!l->ExibirConteudo())
+                    continue;
+                const QLabel& nome = *l->lblNome;
+                tamanho = tamanho ? tamanho : nome.font().pixelSize();
+                EXPECT_EQ(nome.font().pixelSize(), tamanho) << nome.text().toStdString();
+                QString junto = nome.text();
+                junto.replace('\n', ' ');
+                const QString proprio = l->Funcionario()->Nome();
+                if (junto.endsWith("…")) {
+                    // Cut only after it takes its two lines.
+                    ++cortados;
+                    EXPECT_TRUE(proprio.startsWith(junto.left(junto.size() - 1).trimmed())) << junto.toStdString();
+                    EXPECT_EQ(nome.text().count('\n'), 1) << junto.toStdString();
+                } else {
+                    EXPECT_EQ(junto, proprio);
+                }
+                const int altura = nome.wordWrap()
+                                       ? nome.fontMetrics()
+                                             .boundingRect(QRect(0, 0, nome.width(), 0), Qt::TextWordWrap, nome.text())
+                                             .height()
+                                       : int(nome.text().count('\n') + 1) * nome.fontMetrics().lineSpacing();
+                duas += altura > nome.fontMetrics().lineSpacing();
+                EXPECT_LE(nome.geometry().bottom(), l->height()) << proprio.toStdString();
+                EXPECT_LE(altura, 2 * nome.fontMetrics().lineSpacing() + 2) << proprio.toStdString();
+                menor = std::min(menor, nome.fontMetrics().capHeight());
             }
-            const int altura = nome.wordWrap() ? nome.fontMetrics()
-                                                     .boundingRect(QRect(0, 0, nome.width(), 0), Qt::TextWordWrap, nome.text())
-                                                     .height()
-                                               : int(nome.text().count('\n') + 1) * nome.fontMetrics().lineSpacing();
-            duas += altura > nome.fontMetrics().lineSpacing();
-            EXPECT_LE(nome.geometry().bottom(), l->height()) << proprio.toStdString();
-            EXPECT_LE(altura, 2 * nome.fontMetrics().lineSpacing() + 2) << proprio.toStdString();
         }
-        // Only the 61-character name may be too long even on two lines; it
-        // takes its two lines, whole or cut, and the others keep a size
-        // near their design's.
+        // Only the 61-character name is too long even on two lines; the
+        // others are whole, some on two lines, all 60 px of capitals.
         EXPECT_LE(cortados, 1);
         EXPECT_GE(duas, 1);
-        EXPECT_GE(tamanho, window.frmRelatorio()->faixaSetor->lblNome->property("tolvaneoBasePixelSize").toInt() * 3 / 4);
+        EXPECT_GE(menor, 60);
     }
     setScreenSize({});
 }
