@@ -142,12 +142,14 @@ void TfrmResumo::dispor()
     // The sector page's heading bar and columns; rows share the height
     // below it, the remainder stays as background at the bottom.
     const float f = displayScaleFactor();
-    const Colunas& c = colunas(true);
     const int w = width();
+    const bool retratoDistante = distante_ && w < height();
+    // From afar in portrait the sector pages' wider columns, for larger
+    // figures.
+    const Colunas& c = colunas(true, retratoDistante);
     // From afar the bar holds 40 px headings, and the freshness line left
     // of them (above them in portrait).
     const QFont fonte = fonteTitulos();
-    const bool retratoDistante = distante_ && w < height();
     const int titulos = distante_ ? std::max(desenho::kAlturaTitulos, LinhaAtualizado::alturaFaixa(fonte, retratoDistante))
                                   : desenho::kAlturaTitulos;
     const int topoTitulos = distante_ ? LinhaAtualizado::topoTitulos(fonte, retratoDistante) : 0;
@@ -225,7 +227,11 @@ void TfrmResumo::dispor()
             const int larguraNome = std::max(1, w - 2 * xNome);
             const int alturaNome = QFontMetrics(nome).height();
             l.nome->setGeometry(xNome, std::max(0, (h / 2 - alturaNome) / 2 + h / 20), larguraNome, alturaNome);
-            setFittedText(l.nome, l.nomeCompleto, larguraNome, 100);
+            // (From afar smaller rather than cut: its figures are larger.)
+            if (distante_)
+                setTextoInteiro(l.nome, l.nomeCompleto, larguraNome, 1, nome.pixelSize() * 6 / 10);
+            else
+                setFittedText(l.nome, l.nomeCompleto, larguraNome, 100);
         } else if (distante_) {
             // From afar a long name takes a second line where the row holds
             // two, before it shrinks; centred in the row.
