@@ -147,6 +147,16 @@ void TfrmResumo::dispor()
     // From afar in portrait the sector pages' wider columns, for larger
     // figures.
     const Colunas& c = colunas(true, retratoDistante);
+    // The figures' two columns: the layout's; from afar in portrait two at
+    // the right, wide enough for figures of 79 px with their chips.
+    int xDiario = scaled(c.xDiario, f), xMensal = scaled(c.xMensal, f), coluna = scaledSize(c.largura, f);
+    if (retratoDistante) {
+        // (The gap between them holds the monthly chip's mark.)
+        const int intervalo = w * 6 / 100;
+        coluna = (w - 40 - intervalo) * 42 / 100;
+        xMensal = w - 20 - coluna;
+        xDiario = xMensal - intervalo - coluna;
+    }
     // From afar the bar holds 40 px headings, and the freshness line left
     // of them (above them in portrait).
     const QFont fonte = fonteTitulos();
@@ -156,8 +166,8 @@ void TfrmResumo::dispor()
     barra_->setGeometry(0, 0, w, titulos);
     for (QLabel* h : {lblDiario_, lblMensal_})
         h->setFont(fonte);
-    lblDiario_->setGeometry(scaled(c.xDiario, f), topoTitulos, scaledSize(c.largura, f), titulos - topoTitulos);
-    lblMensal_->setGeometry(scaled(c.xMensal, f), topoTitulos, scaledSize(c.largura, f), titulos - topoTitulos);
+    lblDiario_->setGeometry(xDiario, topoTitulos, coluna, titulos - topoTitulos);
+    lblMensal_->setGeometry(xMensal, topoTitulos, coluna, titulos - topoTitulos);
     if (atualizado_)
         atualizado_->dispor(w, lblDiario_->x(), retratoDistante);
     // From afar the rows share the height among the sectors the page shows:
@@ -169,24 +179,28 @@ void TfrmResumo::dispor()
     figura.setPixelSize(std::max(8, h * 3 / 4));
     // Three digits and the mark's chip fit the column: a narrow screen draws
     // the figures smaller rather than over each other.
-    const int coluna = scaledSize(c.largura, f);
     const int larga = QFontMetrics(figura).horizontalAdvance(QStringLiteral("100%"));
     // (From afar they may take four fifths of it: the chips still clear.)
-    const double parte = distante_ ? 0.8 : 0.7;
+    const double parte = retratoDistante ? 0.74 : distante_ ? 0.8 : 0.7;
     if (larga > coluna * parte)
         figura.setPixelSize(std::max(8, int(figura.pixelSize() * (coluna * parte) / larga)));
     // A screen taller than wide (portrait) leaves the name too little room
     // beside the figures: each row gives it a line of its own, above the
     // days' strip and the figures, in type as large as theirs.
+    // (From afar the name's line is two fifths of the row, the figures'
+    // the rest.)
     const bool retrato = w < height();
+    const int linhaNome = retratoDistante ? h * 2 / 5 : h / 2;
     if (retrato)
-        figura.setPixelSize(std::max(8, std::min(figura.pixelSize(), h * 3 / 8)));
+        figura.setPixelSize(std::max(8, std::min(figura.pixelSize(), retratoDistante ? h * 42 / 100 : h * 3 / 8)));
     QFont nome = figura;
     // From afar the names are at least 60 px of capitals where the row holds
     // them.
     const int nomeDistante = distante_ ? comMaiusculas(figura, int(std::lround(60 * escalaDistante()))).pixelSize() : 0;
     if (!retrato)
         nome.setPixelSize(std::max(8, std::min(h / 2, std::max(figura.pixelSize() * 2 / 3, nomeDistante))));
+    else if (retratoDistante)
+        nome.setPixelSize(std::max(8, std::min(linhaNome * 85 / 100, std::max(figura.pixelSize(), nomeDistante))));
     for (int i = 0; i < linhas; ++i) {
         Linha& l = linhas_[size_t(i)];
         l.fundo->setGeometry(0, titulos + i * h, w, h);
@@ -195,16 +209,16 @@ void TfrmResumo::dispor()
         l.nome->setFont(nome);
         l.nome->setProperty("tolvaneoBasePixelSize", nome.pixelSize()); // fitted from this size
         const int xNome = scaled(c.xNome, f) / 2;
-        int fimNome = scaled(c.xDiario, f) - 10;
+        int fimNome = xDiario - 10;
         if (meta_ || l.meta) {
             // Short of where the widest chip may reach.
             const int largura = QFontMetrics(figura).horizontalAdvance(FundoMeta::maiorTexto());
-            fimNome = std::min(fimNome, scaled(c.xDiario, f) + (coluna - largura) / 2 -
+            fimNome = std::min(fimNome, xDiario + (coluna - largura) / 2 -
                                             FundoMeta::alcance(figura).esquerda - std::max(8, h / 10));
         }
         const int alturaFigura = QFontMetrics(figura).height();
         // In portrait the figures' line is the row's lower half.
-        const int topoFiguras = retrato ? h / 2 : 0, alturaFiguras = retrato ? h - h / 2 : h;
+        const int topoFiguras = retrato ? linhaNome : 0, alturaFiguras = retrato ? h - linhaNome : h;
         if (l.tendencia) {
             // The 31 days' strip stands between the name and the figures
             // (in portrait, left of the figures, under the name).
@@ -219,27 +233,22 @@ void TfrmResumo::dispor()
             if (!retrato)
                 fimNome -= larguraFaixa + std::max(8, h / 5);
             l.tendencia->setApagado(antigos_);
+            // From afar in portrait the figures take the room: a strip too
+            // narrow to read is left out.
+            l.tendencia->setVisible(!l.codigo.isEmpty() &&
+                                    (!retratoDistante || fimNome - xNome >= 6 * Figuras::kDiasTendencia));
         }
         const int yFigura = topoFiguras + (alturaFiguras - alturaFigura) / 2 + alturaFiguras / 20;
-        if (retrato) {
-            // The whole width, the figures' size at least: a name too long
-            // for it ends in "…".
-            const int larguraNome = std::max(1, w - 2 * xNome);
-            const int alturaNome = QFontMetrics(nome).height();
-            l.nome->setGeometry(xNome, std::max(0, (h / 2 - alturaNome) / 2 + h / 20), larguraNome, alturaNome);
-            // (From afar smaller rather than cut: its figures are larger.)
-            if (distante_)
-                setTextoInteiro(l.nome, l.nomeCompleto, larguraNome, 1, nome.pixelSize() * 6 / 10);
-            else
-                setFittedText(l.nome, l.nomeCompleto, larguraNome, 100);
-        } else if (distante_) {
-            // From afar a long name takes a second line where the row holds
-            // two, before it shrinks; centred in the row.
-            const int larguraNome = std::max(1, fimNome - xNome);
+        if (distante_) {
+            // From afar a long name takes a second line where its room holds
+            // two, before it shrinks: the row beside the figures, or in
+            // portrait its line above them across the row.
+            const int larguraNome = std::max(1, retrato ? w - 2 * xNome : fimNome - xNome);
+            const int alturaNome = retrato ? linhaNome : h;
             l.nome->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-            l.nome->setGeometry(xNome, 0, larguraNome, h);
+            l.nome->setGeometry(xNome, retrato ? h / 40 : 0, larguraNome, alturaNome);
             const int minimo = nome.pixelSize() * 6 / 10;
-            // The larger of: whole on one line, whole on two that the row
+            // The larger of: whole on one line, whole on two that the room
             // holds; else cut at the smallest.
             auto inteiro = [&](int maior, int n) {
                 l.nome->setProperty("tolvaneoBasePixelSize", maior);
@@ -247,13 +256,21 @@ void TfrmResumo::dispor()
                 return l.nome->text().contains(QChar(0x2026)) ? 0 : l.nome->font().pixelSize();
             };
             QFont duasLinhas = nome;
-            while (duasLinhas.pixelSize() > minimo && 2 * QFontMetrics(duasLinhas).lineSpacing() > h * 9 / 10)
+            while (duasLinhas.pixelSize() > minimo && 2 * QFontMetrics(duasLinhas).lineSpacing() > alturaNome * 9 / 10)
                 duasLinhas.setPixelSize(duasLinhas.pixelSize() - 1);
-            const int emDuas = 2 * QFontMetrics(duasLinhas).lineSpacing() <= h * 9 / 10 ? inteiro(duasLinhas.pixelSize(), 2) : 0;
+            const int emDuas =
+                2 * QFontMetrics(duasLinhas).lineSpacing() <= alturaNome * 9 / 10 ? inteiro(duasLinhas.pixelSize(), 2) : 0;
             const int emUma = inteiro(nome.pixelSize(), 1);
             if (emDuas > emUma)
                 inteiro(duasLinhas.pixelSize(), 2);
             l.nome->setProperty("tolvaneoBasePixelSize", nome.pixelSize());
+        } else if (retrato) {
+            // The whole width, the figures' size at least: a name too long
+            // for it ends in "…".
+            const int larguraNome = std::max(1, w - 2 * xNome);
+            const int alturaNome = QFontMetrics(nome).height();
+            l.nome->setGeometry(xNome, std::max(0, (linhaNome - alturaNome) / 2 + h / 20), larguraNome, alturaNome);
+            setFittedText(l.nome, l.nomeCompleto, larguraNome, 100);
         } else {
             const int larguraNome = std::max(1, fimNome - xNome);
             // The name stands on the figures' baseline.
@@ -262,10 +279,10 @@ void TfrmResumo::dispor()
             setFittedText(l.nome, l.nomeCompleto, larguraNome);
         }
         for (auto [label, fundo, x, valor] :
-             {std::tuple{l.diario, l.metaDiario, c.xDiario, valores_[size_t(2 * i)]},
-              std::tuple{l.mensal, l.metaMensal, c.xMensal, valores_[size_t(2 * i + 1)]}}) {
+             {std::tuple{l.diario, l.metaDiario, xDiario, valores_[size_t(2 * i)]},
+              std::tuple{l.mensal, l.metaMensal, xMensal, valores_[size_t(2 * i + 1)]}}) {
             label->setFont(figura);
-            label->setGeometry(scaled(x, f), yFigura, scaledSize(c.largura, f), alturaFigura);
+            label->setGeometry(x, yFigura, coluna, alturaFigura);
             marcarPercentual(*label, *fundo, valor, l.meta, Qt::black, antigos_);
         }
     }

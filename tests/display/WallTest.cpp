@@ -686,32 +686,39 @@ TEST_F(Wall, FromAfarNamesOfAPageShareOneSizeAndWrapBeforeTheyShrink)
 // wrapped onto a second line before it shrinks.
 TEST_F(Wall, FromAfarTheOverviewHasARowPerSectorInLargeType)
 {
-    setScreenSize({1920, 1080});
-    JanelaMontada janela(ini(db.path(), "Distante=S\nResumo=S\nMeta=85\n"), QSize(1920, 1080));
-    ASSERT_TRUE(janela.ok);
-    TfrmPrincipal& window = *janela.window;
-    TfrmResumo* resumo = window.frmResumo();
-    ASSERT_TRUE(resumo && resumo->isVisibleTo(&window));
-    int visiveis = 0, alturas = 0;
-    for (const TfrmResumo::Linha& l : resumo->linhasMostradas()) {
-        if (!l.fundo->isVisibleTo(resumo))
-            continue;
-        ++visiveis;
-        alturas += l.fundo->height();
-        ASSERT_FALSE(l.codigo.isEmpty()); // no empty row
-        EXPECT_GE(l.diario->fontMetrics().capHeight(), 79);
-        EXPECT_GE(l.mensal->fontMetrics().capHeight(), 79);
-        QString nome = l.nome->text();
-        nome.replace('\n', ' ');
-        EXPECT_EQ(nome, l.nomeCompleto); // whole
-        EXPECT_LE(l.nome->text().count('\n'), 1);
-        if (l.codigo == "03") {
-            EXPECT_GE(l.nome->fontMetrics().capHeight(), 60);
+    for (const QSize size : {QSize(1920, 1080), QSize(1080, 1920)}) {
+        SCOPED_TRACE(size.width());
+        setScreenSize(size);
+        JanelaMontada janela(ini(db.path(), "Distante=S\nResumo=S\nMeta=85\n"), size);
+        ASSERT_TRUE(janela.ok);
+        TfrmPrincipal& window = *janela.window;
+        TfrmResumo* resumo = window.frmResumo();
+        ASSERT_TRUE(resumo && resumo->isVisibleTo(&window));
+        int visiveis = 0, alturas = 0;
+        for (const TfrmResumo::Linha& l : resumo->linhasMostradas()) {
+            if (!l.fundo->isVisibleTo(resumo))
+                continue;
+            ++visiveis;
+            alturas += l.fundo->height();
+            ASSERT_FALSE(l.codigo.isEmpty()); // no empty row
+            EXPECT_GE(l.diario->fontMetrics().capHeight(), 79);
+            EXPECT_GE(l.mensal->fontMetrics().capHeight(), 79);
+            QString nome = l.nome->text();
+            nome.replace('\n', ' ');
+            EXPECT_EQ(nome, l.nomeCompleto); // whole
+            EXPECT_LE(l.nome->text().count('\n'), 1);
+            EXPECT_TRUE(l.fundo->rect().contains(l.nome->geometry()));
+            QRect dia = l.metaDiario->geometry(), mes = l.metaMensal->geometry();
+            EXPECT_GE(mes.left() - dia.right(), 8); // the chips apart
+            EXPECT_FALSE(dia.intersects(l.nome->geometry()));
+            if (l.codigo == "03") {
+                EXPECT_GE(l.nome->fontMetrics().capHeight(), 60);
+            }
         }
+        EXPECT_EQ(visiveis, 2);
+        EXPECT_GE(alturas, resumo->height() - resumo->linhasMostradas()[0].fundo->y() - 2);
+        window.grab().save(QDir::temp().filePath(QStringLiteral("tolvaneo-resumo-distante-%1.png").arg(size.width())));
     }
-    EXPECT_EQ(visiveis, 2);
-    EXPECT_GE(alturas, resumo->height() - resumo->linhasMostradas()[0].fundo->y() - 2);
-    window.grab().save(QDir::temp().filePath("tolvaneo-resumo-distante.png"));
     setScreenSize({});
 }
 
