@@ -51,11 +51,20 @@ QRect GraficoTendencia::coluna(int i) const
 
 QFont GraficoTendencia::fonteDistante() const
 {
-    QFont f = comMaiusculas(fontPt(QStringLiteral("Arial"), 24, true), int(std::lround(30 * escalaDistante())));
-    // Never taller than the strip.
-    while (f.pixelSize() > 8 && QFontMetrics(f).height() > height() - 4)
-        f.setPixelSize(f.pixelSize() - 1);
-    return f;
+    // Sized once for the strip's height and the screen: every column's place
+    // asks for it.
+    const double escala = escalaDistante();
+    if (alturaFonteDistante_ != height() || escalaFonteDistante_ != escala) {
+        QFont f = comMaiusculas(fontPt(QStringLiteral("Arial"), 24, true), int(std::lround(30 * escala)));
+        // Never taller than the strip.
+        while (f.pixelSize() > 8 && QFontMetrics(f).height() > height() - 4)
+            f.setPixelSize(f.pixelSize() - 1);
+        fonteDistante_ = f;
+        larguraRotuloDistante_ = QFontMetrics(f).horizontalAdvance(QStringLiteral("100%")) + 2 * margemRotulo();
+        alturaFonteDistante_ = height();
+        escalaFonteDistante_ = escala;
+    }
+    return fonteDistante_;
 }
 
 int GraficoTendencia::margemRotulo() const
@@ -67,7 +76,8 @@ int GraficoTendencia::larguraRotuloDistante() const
 {
     if (!distante_)
         return 0;
-    return QFontMetrics(fonteDistante()).horizontalAdvance(QStringLiteral("100%")) + 2 * margemRotulo();
+    fonteDistante();
+    return larguraRotuloDistante_;
 }
 
 GraficoTendencia::Escala GraficoTendencia::escala() const

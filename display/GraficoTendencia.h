@@ -63,6 +63,11 @@ private:
 
     bool compacto_;
     bool distante_;
+    // From afar, the reading day's figure's type and room, for this height.
+    mutable int alturaFonteDistante_ = -1;
+    mutable double escalaFonteDistante_ = 0;
+    mutable QFont fonteDistante_;
+    mutable int larguraRotuloDistante_ = 0;
     std::vector<std::optional<double>> dias_;
     QDate ultimo_;
     std::optional<double> meta_;

@@ -324,7 +324,6 @@ void TfrmRelatorio::igualarNomes()
         return;
     int tamanho = 0;
     for (TfrmfuncionarioSetorBase* row : linhas) {
-        row->setTamanhoNome(0);
         // A name whole at no size allowed is cut at the others' size.
         if (const int px = row->Funcionario() && row->ExibirConteudo() ? row->maiorTamanhoNome() : 0; px > 0)
             tamanho = tamanho > 0 ? std::min(tamanho, px) : px;
