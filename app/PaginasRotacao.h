@@ -11,9 +11,10 @@ struct Figuras;
 namespace rotacao {
 
 // Sectors on each overview page; from afar fewer, each row tall enough for
-// figures of 79 px and names of 60 px at 1080p.
+// figures of 79 px and a long name on two lines of 60 px at 1080p (in
+// portrait the name's lines stand above the figures).
 inline constexpr int kSetoresPorResumo = 12;
-inline constexpr int kSetoresPorResumoDistante = 5;
+inline constexpr int kSetoresPorResumoDistante = 4;
 inline constexpr int setoresPorResumo(bool distante)
 {
     return distante ? kSetoresPorResumoDistante : kSetoresPorResumo;

@@ -219,6 +219,12 @@ QStringList quebrar(const QFontMetrics& fm, const QStringList& palavras, int lar
 
 } // namespace
 
+bool cabeInteiro(const QFontMetrics& fm, const QString& text, int maxWidth, int linhas)
+{
+    const QStringList palavras = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    return palavras.isEmpty() || !quebrar(fm, palavras, std::max(1, maxWidth), std::max(1, linhas)).isEmpty();
+}
+
 QStringList linhasCortadas(const QFontMetrics& fm, const QString& text, int maxWidth, int linhas)
 {
     QStringList out;

@@ -73,9 +73,12 @@ void setWrappedText(QLabel* label, const QString& text, int maxWidth, int maxHei
 // one, down to minimoPx; only at that size is its last line cut with "…".
 // The label's height is left alone; the lines drawn are returned.
 int setTextoInteiro(QLabel* label, const QString& text, int maxWidth, int linhas, int minimoPx);
+// Whether the text stands whole on up to linhas lines of this width,
+// broken between words.
+class QFontMetrics;
+bool cabeInteiro(const QFontMetrics& fm, const QString& text, int maxWidth, int linhas);
 // A text too long for its lines: the first as full as they go, the rest on
 // the last one, each cut with "…" where it is wider than maxWidth.
-class QFontMetrics;
 QStringList linhasCortadas(const QFontMetrics& fm, const QString& text, int maxWidth, int linhas);
 
 class QWidget;

@@ -190,17 +190,36 @@ void TfrmResumo::dispor()
     // (From afar the name's line is two fifths of the row, the figures'
     // the rest.)
     const bool retrato = w < height();
-    const int linhaNome = retratoDistante ? h * 2 / 5 : h / 2;
+    int linhaNome = retratoDistante ? h * 2 / 5 : h / 2;
     if (retrato)
         figura.setPixelSize(std::max(8, std::min(figura.pixelSize(), retratoDistante ? h * 42 / 100 : h * 3 / 8)));
     QFont nome = figura;
     // From afar the names are at least 60 px of capitals where the row holds
     // them.
     const int nomeDistante = distante_ ? comMaiusculas(figura, int(std::lround(60 * escalaDistante()))).pixelSize() : 0;
+    const int xNome = scaled(c.xNome, f) / 2;
+    if (retratoDistante) {
+        // A name too long for one line of 60 px takes two: the figures give
+        // up the room above 79 px for them.
+        QFont n = figura;
+        n.setPixelSize(nomeDistante);
+        bool longo = false;
+        for (int i = 0; i < mostradas; ++i)
+            longo = longo || QFontMetrics(n).horizontalAdvance(linhas_[size_t(i)].nomeCompleto) > w - 2 * xNome;
+        if (longo) {
+            const QFont menor = comMaiusculas(figura, int(std::lround(79 * escalaDistante())));
+            figura.setPixelSize(std::min(figura.pixelSize(), menor.pixelSize()));
+            linhaNome = std::max(linhaNome, h - QFontMetrics(figura).height() - h / 40);
+        }
+    }
     if (!retrato)
         nome.setPixelSize(std::max(8, std::min(h / 2, std::max(figura.pixelSize() * 2 / 3, nomeDistante))));
     else if (retratoDistante)
         nome.setPixelSize(std::max(8, std::min(linhaNome * 85 / 100, std::max(figura.pixelSize(), nomeDistante))));
+    // From afar the names' room, row by row, for one size on the page, and
+    // the room each row's days' strip takes beside its name.
+    std::vector<QRect> caixasNome;
+    std::vector<int> faixas(size_t(linhas), 0);
     for (int i = 0; i < linhas; ++i) {
         Linha& l = linhas_[size_t(i)];
         l.fundo->setGeometry(0, titulos + i * h, w, h);
@@ -208,7 +227,6 @@ void TfrmResumo::dispor()
             l.fundo->setVisible(i < mostradas);
         l.nome->setFont(nome);
         l.nome->setProperty("tolvaneoBasePixelSize", nome.pixelSize()); // fitted from this size
-        const int xNome = scaled(c.xNome, f) / 2;
         int fimNome = xDiario - 10;
         if (meta_ || l.meta) {
             // Short of where the widest chip may reach.
@@ -230,8 +248,10 @@ void TfrmResumo::dispor()
             const int fimFaixa = retrato ? std::min(fimNome, xNome + larguraFaixa) : fimNome;
             l.tendencia->setGeometry(fimFaixa - larguraFaixa, topoFiguras + alturaFiguras / 5, larguraFaixa,
                                      alturaFiguras * 3 / 5);
-            if (!retrato)
-                fimNome -= larguraFaixa + std::max(8, h / 5);
+            if (!retrato) {
+                faixas[size_t(i)] = larguraFaixa + std::max(8, h / 5);
+                fimNome -= faixas[size_t(i)];
+            }
             l.tendencia->setApagado(antigos_);
             // From afar in portrait the figures take the room: a strip too
             // narrow to read is left out.
@@ -243,27 +263,10 @@ void TfrmResumo::dispor()
             // From afar a long name takes a second line where its room holds
             // two, before it shrinks: the row beside the figures, or in
             // portrait its line above them across the row.
-            const int larguraNome = std::max(1, retrato ? w - 2 * xNome : fimNome - xNome);
-            const int alturaNome = retrato ? linhaNome : h;
             l.nome->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-            l.nome->setGeometry(xNome, retrato ? h / 40 : 0, larguraNome, alturaNome);
-            const int minimo = nome.pixelSize() * 6 / 10;
-            // The larger of: whole on one line, whole on two that the room
-            // holds; else cut at the smallest.
-            auto inteiro = [&](int maior, int n) {
-                l.nome->setProperty("tolvaneoBasePixelSize", maior);
-                setTextoInteiro(l.nome, l.nomeCompleto, larguraNome, n, minimo);
-                return l.nome->text().contains(QChar(0x2026)) ? 0 : l.nome->font().pixelSize();
-            };
-            QFont duasLinhas = nome;
-            while (duasLinhas.pixelSize() > minimo && 2 * QFontMetrics(duasLinhas).lineSpacing() > alturaNome * 9 / 10)
-                duasLinhas.setPixelSize(duasLinhas.pixelSize() - 1);
-            const int emDuas =
-                2 * QFontMetrics(duasLinhas).lineSpacing() <= alturaNome * 9 / 10 ? inteiro(duasLinhas.pixelSize(), 2) : 0;
-            const int emUma = inteiro(nome.pixelSize(), 1);
-            if (emDuas > emUma)
-                inteiro(duasLinhas.pixelSize(), 2);
-            l.nome->setProperty("tolvaneoBasePixelSize", nome.pixelSize());
+            caixasNome.push_back(QRect(xNome, retrato ? h / 40 : 0, std::max(1, retrato ? w - 2 * xNome : fimNome - xNome),
+                                       retrato ? linhaNome : h));
+            l.nome->setGeometry(caixasNome.back());
         } else if (retrato) {
             // The whole width, the figures' size at least: a name too long
             // for it ends in "…".
@@ -285,5 +288,60 @@ void TfrmResumo::dispor()
             label->setGeometry(x, yFigura, coluna, alturaFigura);
             marcarPercentual(*label, *fundo, valor, l.meta, Qt::black, antigos_);
         }
+    }
+    if (!distante_)
+        return;
+    // Names of 60 px of capitals before the days' strips: where a name of
+    // the page is whole beside them only smaller, the page shows none.
+    const int piso = std::min(nome.pixelSize(), nomeDistante);
+    if (tamanhoComum(caixasNome, nome.pixelSize(), piso) == 0 &&
+        std::any_of(faixas.begin(), faixas.end(), [](int v) { return v > 0; }))
+        for (size_t i = 0; i < caixasNome.size(); ++i) {
+            caixasNome[i].setWidth(caixasNome[i].width() + faixas[i]);
+            linhas_[i].nome->setGeometry(caixasNome[i]);
+            if (linhas_[i].tendencia)
+                linhas_[i].tendencia->setVisible(false);
+        }
+    // The names at the page's size; one too long for it, smaller, whole.
+    const int tamanho = tamanhoComum(caixasNome, nome.pixelSize(), piso);
+    mostrarNomes(caixasNome, tamanho > 0 ? tamanho : piso, nome.pixelSize() * 6 / 10);
+}
+
+namespace {
+
+// The lines a name's box holds at a size: two where two fit.
+int linhasEm(const QFontMetrics& fm, const QRect& caixa)
+{
+    return 2 * fm.lineSpacing() <= caixa.height() ? 2 : 1;
+}
+
+} // namespace
+
+int TfrmResumo::tamanhoComum(const std::vector<QRect>& caixas, int maior, int menor) const
+{
+    const size_t n = std::min(caixas.size(), linhas_.size());
+    QFont fonte = linhas_.empty() ? font() : linhas_[0].nome->font();
+    for (int px = std::max(1, maior); px >= std::max(1, menor); --px) {
+        fonte.setPixelSize(px);
+        const QFontMetrics fm(fonte);
+        bool todos = true;
+        for (size_t i = 0; i < n && todos; ++i)
+            if (!linhas_[i].fundo->isHidden())
+                todos = cabeInteiro(fm, linhas_[i].nomeCompleto, caixas[i].width(), linhasEm(fm, caixas[i]));
+        if (todos)
+            return px;
+    }
+    return 0;
+}
+
+void TfrmResumo::mostrarNomes(const std::vector<QRect>& caixas, int tamanho, int minimo)
+{
+    QFont fonte = linhas_.empty() ? font() : linhas_[0].nome->font();
+    fonte.setPixelSize(std::max(1, tamanho));
+    const QFontMetrics fm(fonte);
+    for (size_t i = 0; i < std::min(caixas.size(), linhas_.size()); ++i) {
+        QLabel* nome = linhas_[i].nome;
+        nome->setProperty("tolvaneoBasePixelSize", tamanho);
+        setTextoInteiro(nome, linhas_[i].nomeCompleto, caixas[i].width(), linhasEm(fm, caixas[i]), minimo);
     }
 }

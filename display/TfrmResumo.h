@@ -4,6 +4,7 @@
 #include "display/GraficoTendencia.h"
 #include "display/MarcaMeta.h"
 
+#include <QRect>
 #include <QWidget>
 
 #include <functional>
@@ -74,6 +75,13 @@ protected:
 private:
     void dispor();
     QFont fonteTitulos() const;
+    // From afar every name of the page at one size: the largest, from
+    // maior down to menor, at which each shown stands whole in its box (on
+    // two lines where the box holds them); 0 when there is none.
+    int tamanhoComum(const std::vector<QRect>& caixas, int maior, int menor) const;
+    // The names in their boxes at this size; one whole only smaller is
+    // drawn smaller, down to minimo, and cut only there.
+    void mostrarNomes(const std::vector<QRect>& caixas, int tamanho, int minimo);
 
     TGradiente* barra_;
     QLabel* lblDiario_;

@@ -30,6 +30,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -722,9 +723,65 @@ TEST_F(Wall, FromAfarTheOverviewHasARowPerSectorInLargeType)
     setScreenSize({});
 }
 
-// From afar an overview page holds five sectors, each row with room for
-// its large type: seven sectors take two pages, of five and two.
-TEST(WallOverview, FromAfarAnOverviewPageHoldsFiveSectors)
+// Four sectors with names as long as a factory gives them: from afar the
+// overview's page holds them all, every name whole at one size of at least
+// 60 px of capitals (two lines where long), the figures at least 79 px.
+TEST_F(Wall, FromAfarAFullOverviewPageKeepsLongNamesWholeAtSixtyPixels)
+{
+    const QStringList nomes = {"Acabamento e Expedição", "Pré-fabricação e preparo", "Costura", "Montagem de Calçados"};
+    QString sql;
+    for (int i = 0; i < nomes.size(); ++i) {
+        const QString setor = QStringLiteral("%1").arg(i + 1, 2, 10, QLatin1Char('0'));
+        const QString cod = QStringLiteral("%1").arg(i + 1, 3, 10, QLatin1Char('0'));
+        sql += QStringLiteral("insert into SETOR values ('%1', '%2', %3, '%1');\n"
+                              "insert into PRODUTO_TEMPO values ('P1', '%1', 60);\n"
+                              "insert into TABELA values ('38', '%4', 'Ana');\n"
+                              "insert into PRODUCAO_EXPEDIENTE values ('2026-11-05', '%1', '%4', '08:00', '16:00', 0, "
+                              "null, null, 0, 1, 0);\n"
+                              "insert into ITENSPV values (1, %3, 1, 'P1');\n"
+                              "insert into PRODUCAO_SETOR values (1, %3, '%1', '2026-11-05 10:00', '10:00', %5, '%4');\n")
+                   .arg(setor, nomes[i])
+                   .arg(i + 1)
+                   .arg(cod)
+                   .arg(300 + 40 * i);
+    }
+    const FixtureDb longos(sql);
+    for (const QSize size : {QSize(1920, 1080), QSize(3840, 2160), QSize(1366, 768), QSize(1080, 1920)}) {
+        SCOPED_TRACE(size.width());
+        setScreenSize(size);
+        JanelaMontada janela(QStringLiteral("[Tolvaneo]\nDataBase=2026-11-05\nSimplificado=S\nTempoTroca=3600\n"
+                                            "Setores=01,02,03,04\nResumo=S\nMeta=85\nTendencia=S\nDistante=S\n"
+                                            "[Paths]\nDB=%1\n")
+                                 .arg(longos.path()),
+                             size);
+        ASSERT_TRUE(janela.ok);
+        TfrmResumo* resumo = janela.window->frmResumo();
+        ASSERT_TRUE(resumo && resumo->isVisibleTo(janela.window.get()));
+        const double escala = std::min(size.width(), size.height()) / 1080.0;
+        QSet<int> tamanhos;
+        int mostrados = 0;
+        for (const TfrmResumo::Linha& l : resumo->linhasMostradas()) {
+            if (!l.fundo->isVisibleTo(resumo))
+                continue;
+            ++mostrados;
+            QString nome = l.nome->text();
+            nome.replace('\n', ' ');
+            EXPECT_EQ(nome, l.nomeCompleto);
+            EXPECT_GE(l.nome->fontMetrics().capHeight(), int(60 * escala));
+            EXPECT_GE(l.diario->fontMetrics().capHeight(), int(79 * escala));
+            EXPECT_TRUE(l.fundo->rect().contains(l.nome->geometry()));
+            tamanhos << l.nome->font().pixelSize();
+        }
+        EXPECT_EQ(mostrados, 4);
+        EXPECT_EQ(tamanhos.size(), 1); // one size on the page
+        janela.window->grab().save(
+            QDir::temp().filePath(QStringLiteral("tolvaneo-resumo-longos-%1.png").arg(size.width())));
+    }
+}
+
+// From afar an overview page holds four sectors, each row with room for
+// its large type: seven sectors take two pages, of four and three.
+TEST(WallOverview, FromAfarAnOverviewPageHoldsFourSectors)
 {
     QProcess gen;
     gen.start(TOLVANEO_DEMO_DB, {"--end", "2026-11-05", "--now", "15:40", "--sectors", "7"});
@@ -745,7 +802,7 @@ TEST(WallOverview, FromAfarAnOverviewPageHoldsFiveSectors)
         for (const QJsonValue& v : QJsonDocument::fromJson(f.readAll()).object()["paginas"].toArray())
             if (v.toObject()["resumo"].toBool())
                 resumos << int(v.toObject()["setores"].toArray().size());
-        EXPECT_EQ(resumos, distante ? QList<int>({5, 2}) : QList<int>({7}));
+        EXPECT_EQ(resumos, distante ? QList<int>({4, 3}) : QList<int>({7}));
     }
 }
 
