@@ -192,8 +192,7 @@ void TfrmPrincipal::criarPagina()
 {
     if (FRelatorio)
         return;
-    FRelatorio = new TfrmRelatorio(FPrinc.Simplificado(), FPrinc.TempoTroca(), this, FPrinc.Tendencia(), FPrinc.Distante());
-    FRelatorio->setMeta(FPrinc.Meta());
+    FRelatorio = new TfrmRelatorio(FPrinc.Valores(), this);
     FRelatorio->onPagina = [this] { atualizarInfo(); };
     FRelatorio->onFimSetor = [this] { fimDaPagina(); };
     FRelatorio->tempoPagina = [this](int linhas) { return FCiclo->rotacao().tempoPagina(linhas); };
@@ -258,7 +257,7 @@ void TfrmPrincipal::mostrarResumo(const PaginaRotacao& pagina)
     esconderPagina();
     refazerPaginas();
     if (!FResumo) {
-        FResumo = new TfrmResumo(FPrinc.TempoTroca(), FPrinc.Meta(), this, FPrinc.Tendencia(), FPrinc.Distante());
+        FResumo = new TfrmResumo(FPrinc.Valores(), this);
         FResumo->metaDoSetor = [this](const PaginaSetor& s) { return metaDe(s.codigo); };
         FResumo->onFim = [this] { fimDaPagina(); };
         FResumo->tempoPagina = [this](int linhas) { return FCiclo->rotacao().tempoPagina(linhas); };

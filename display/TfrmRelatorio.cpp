@@ -1,5 +1,6 @@
 #include "display/TfrmRelatorio.h"
 
+#include "app/Configuracoes.h"
 #include "app/ErrorReport.h"
 #include "display/Desenho.h"
 #include "display/Screen.h"
@@ -45,9 +46,12 @@ void TfrmRelatorio::setPeriodoMes(bool mes)
     lblMensal->setText(QString::fromUtf8(desenho::tituloMensal(mes, FDistante)));
 }
 
-TfrmRelatorio::TfrmRelatorio(bool simplificado, int tempoTroca, QWidget* parent, bool comTendencia, bool distante)
-    : QWidget(parent), FSimplificado(simplificado), FTendencia(comTendencia), FDistante(distante)
+TfrmRelatorio::TfrmRelatorio(const ValoresAjuste& ajustes, QWidget* parent)
+    : QWidget(parent), FSimplificado(ajustes.valor<bool>(Ajuste::Simplificado)),
+      FTendencia(ajustes.valor<bool>(Ajuste::Tendencia)), FDistante(ajustes.valor<bool>(Ajuste::Distante))
 {
+    const bool simplificado = FSimplificado, distante = FDistante;
+    const int tempoTroca = ajustes.valor<int>(Ajuste::TempoTroca);
     setObjectName(QStringLiteral("frmRelatorio"));
     setFill(this, storedColor(desenho::kCinza));
 
@@ -135,6 +139,7 @@ TfrmRelatorio::TfrmRelatorio(bool simplificado, int tempoTroca, QWidget* parent,
     if (FTendencia)
         tendencia = new GraficoTendencia(panelFuncionarios, false, distante);
     layoutRows();
+    setMeta(ajustes.valor<std::optional<double>>(Ajuste::Meta));
 }
 
 TfrmRelatorio::~TfrmRelatorio() = default;

@@ -43,17 +43,20 @@ private:
     QColor FInicio, FFim;
 };
 
+class ValoresAjuste;
+
 // The sector page: heading bar in the sector's colours, the sector band (in
 // the simplified layout) and one page of ranked employee rows, turned by the
 // page timer.
 class TfrmRelatorio : public QWidget {
     Q_OBJECT
 public:
-    // With tendencia, the last row's place holds the sector's 31 days as bars.
-    // With distante (the pages for reading from afar), the column headings
-    // are short and at least 40 px tall in capitals, scaled with the screen.
-    TfrmRelatorio(bool simplificado, int tempoTroca, QWidget* parent = nullptr, bool tendencia = false,
-                  bool distante = false);
+    // Laid out as the settings say: the layout (Simplificado), the page
+    // time, the target (Meta); with Tendencia the last row's place holds the
+    // sector's 31 days as bars; with Distante (the pages for reading from
+    // afar) the column headings are short and at least 40 px tall in
+    // capitals, scaled with the screen.
+    explicit TfrmRelatorio(const ValoresAjuste& ajustes, QWidget* parent = nullptr);
     ~TfrmRelatorio() override;
 
     // Takes ownership of the record and inserts it by descending daily value.

@@ -1,5 +1,6 @@
 #include "display/TfrmResumo.h"
 
+#include "app/Configuracoes.h"
 #include "display/Colunas.h"
 #include "display/Desenho.h"
 #include "display/LinhaAtualizado.h"
@@ -14,10 +15,12 @@
 #include <algorithm>
 #include <cmath>
 
-TfrmResumo::TfrmResumo(int tempoTroca, std::optional<double> meta, QWidget* parent, bool comTendencia,
-                       bool distante)
-    : QWidget(parent), meta_(meta), distante_(distante)
+TfrmResumo::TfrmResumo(const ValoresAjuste& ajustes, QWidget* parent)
+    : QWidget(parent), meta_(ajustes.valor<std::optional<double>>(Ajuste::Meta)),
+      distante_(ajustes.valor<bool>(Ajuste::Distante))
 {
+    const bool comTendencia = ajustes.valor<bool>(Ajuste::Tendencia), distante = distante_;
+    const int tempoTroca = ajustes.valor<int>(Ajuste::TempoTroca);
     setObjectName(QStringLiteral("frmResumo"));
     setFill(this, storedColor(desenho::kCinza));
     trocaPagina = new QTimer(this);
@@ -58,9 +61,9 @@ TfrmResumo::TfrmResumo(int tempoTroca, std::optional<double> meta, QWidget* pare
         l.tendencia = nullptr;
         if (comTendencia) {
             l.tendencia = new GraficoTendencia(l.fundo, true);
-            l.tendencia->setMeta(meta);
+            l.tendencia->setMeta(meta_);
         }
-        l.meta = meta;
+        l.meta = meta_;
         linhas_.push_back(l);
     }
     valores_.assign(2 * linhas, std::nullopt);

@@ -13,6 +13,7 @@
 #include <vector>
 
 class LinhaAtualizado;
+class ValoresAjuste;
 class QLabel;
 class QTimer;
 class TGradiente;
@@ -28,13 +29,12 @@ class TfrmResumo : public QWidget {
 public:
     static constexpr int linhas = rotacao::kSetoresPorResumo;
 
-    // With tendencia, each sector's 31 days as a small strip of bars
-    // between its name and its figures.
-    // With distante (the pages for reading from afar), the column headings
-    // are short and 40 px of capitals, and the heading bar says how fresh
-    // the figures are.
-    TfrmResumo(int tempoTroca, std::optional<double> meta, QWidget* parent = nullptr, bool tendencia = false,
-               bool distante = false);
+    // Laid out as the settings say: the page time, the target (Meta), with
+    // Tendencia each sector's 31 days as a small strip of bars between its
+    // name and its figures, with Distante (the pages for reading from afar)
+    // column headings short and 40 px of capitals, and the heading bar
+    // saying how fresh the figures are.
+    explicit TfrmResumo(const ValoresAjuste& ajustes, QWidget* parent = nullptr);
     ~TfrmResumo() override;
 
     // Shows one overview page and starts its page time.

@@ -1,6 +1,7 @@
 #include "display/Screen.h"
 #include "display/TfrmFuncionarioSetorSimplificado.h"
 #include "display/TfrmRelatorio.h"
+#include "tests/display/AjustesPagina.h"
 
 #include <QLabel>
 #include <QTest>
@@ -30,7 +31,7 @@ void fill(TfrmRelatorio& page, int n)
 
 TEST(Page, RankedInsertKeepsArrivalOrderAmongEquals)
 {
-    TfrmRelatorio page(true, 1000);
+    TfrmRelatorio page(ajustesPagina(true, 1000));
     page.AddFuncionario(employee("a", 80));
     page.AddFuncionario(employee("b", 90));
     page.AddFuncionario(employee("c", 90));
@@ -43,7 +44,7 @@ TEST(Page, RankedInsertKeepsArrivalOrderAmongEquals)
 
 TEST(Page, PagesOfFiveInTheSimplifiedLayout)
 {
-    TfrmRelatorio page(true, 1000);
+    TfrmRelatorio page(ajustesPagina(true, 1000));
     page.resize(1920, 997);
     struct Case {
         int employees, pages;
@@ -63,7 +64,7 @@ TEST(Page, PagesOfFiveInTheSimplifiedLayout)
     EXPECT_EQ(page.linhas[1]->lblRank->text(), "012");
     EXPECT_FALSE(page.linhas[2]->ExibirConteudo());
 
-    TfrmRelatorio full(false, 1000);
+    TfrmRelatorio full(ajustesPagina(false, 1000));
     fill(full, 7);
     EXPECT_EQ(full.FuncionariosPorPagina(), 3);
     EXPECT_EQ(full.Paginas(), 3);
@@ -71,7 +72,7 @@ TEST(Page, PagesOfFiveInTheSimplifiedLayout)
 
 TEST(Page, TimerTurnsPagesThenHandsOver)
 {
-    TfrmRelatorio page(true, 20);
+    TfrmRelatorio page(ajustesPagina(true, 20));
     fill(page, 12);
     int handedOver = 0;
     page.onFimSetor = [&] { ++handedOver; };
@@ -92,7 +93,7 @@ TEST(Page, EachPageAsksHowLongItShowsByItsRows)
     // 12 employees in pages of five: 5, 5 and 2 rows. A page time that
     // grows with the rows is the rotation's to decide; the page asks it
     // for every page it shows.
-    TfrmRelatorio page(true, 1000);
+    TfrmRelatorio page(ajustesPagina(true, 1000));
     fill(page, 12);
     QList<int> pedidos;
     page.tempoPagina = [&](int linhas) {
@@ -120,7 +121,7 @@ TEST(Page, EachPageAsksHowLongItShowsByItsRows)
 
 TEST(Page, ZeroIntervalNeverStartsTheTimer)
 {
-    TfrmRelatorio page(true, 0);
+    TfrmRelatorio page(ajustesPagina(true, 0));
     fill(page, 12);
     page.setPaginaAtual(0);
     EXPECT_FALSE(page.trocaPagina->isActive());
@@ -128,7 +129,7 @@ TEST(Page, ZeroIntervalNeverStartsTheTimer)
 
 TEST(Page, PaletteEntryFromTheSectorOrder)
 {
-    TfrmRelatorio page(true, 1000);
+    TfrmRelatorio page(ajustesPagina(true, 1000));
     ASSERT_EQ(page.Cores().size(), 15);
     struct Case {
         int ordem, entry;
@@ -148,7 +149,7 @@ TEST(Page, PaletteEntryFromTheSectorOrder)
 
 TEST(Page, BandShowsTheSectorFigures)
 {
-    TfrmRelatorio page(true, 1000);
+    TfrmRelatorio page(ajustesPagina(true, 1000));
     EXPECT_EQ(page.faixaSetor->lblNome->text(), "Eficiência do setor");
     EXPECT_EQ(page.faixaSetor->lblDia->text(), "0%");
     page.AtualizarSetor(37.6, 41.2);
@@ -159,7 +160,7 @@ TEST(Page, BandShowsTheSectorFigures)
 
 TEST(Page, RowHeightsSettleForEveryHeight)
 {
-    TfrmRelatorio page(true, 1000);
+    TfrmRelatorio page(ajustesPagina(true, 1000));
     page.show();
     for (int H : {952, 953, 957, 958, 600, 5}) {
         page.resize(1920, H + 45);
@@ -168,7 +169,7 @@ TEST(Page, RowHeightsSettleForEveryHeight)
         for (auto* row : page.linhas)
             EXPECT_EQ(row->height(), h) << H;
     }
-    TfrmRelatorio full(false, 1000);
+    TfrmRelatorio full(ajustesPagina(false, 1000));
     full.show();
     full.resize(1920, 997);
     EXPECT_FALSE(full.panelSetor->isVisibleTo(&full));
@@ -178,11 +179,11 @@ TEST(Page, RowHeightsSettleForEveryHeight)
 TEST(Page, HeadingsSitAtTheScaledLeftEdges)
 {
     setScreenWidth(1366);
-    TfrmRelatorio simple(true, 1000);
+    TfrmRelatorio simple(ajustesPagina(true, 1000));
     EXPECT_EQ(simple.lblDiario->x(), 737);
     EXPECT_EQ(simple.lblMensal->x(), 1031);
     EXPECT_EQ(simple.lblDiario->font().pixelSize(), 23); // 17 pt
-    TfrmRelatorio full(false, 1000);
+    TfrmRelatorio full(ajustesPagina(false, 1000));
     EXPECT_EQ(full.lblDiario->x(), 503);
     EXPECT_EQ(full.lblMensal->x(), 855);
     setScreenWidth(0);
@@ -197,7 +198,7 @@ TEST(Page, AFurtherFigureOfTheRowFollowsItsDeclaration)
     setColunasLinha(std::vector<ColunaLinha>{
         {"codigo", "Matrícula", "Nº", {700, 420, 600, 600}, 300, 48,
          [](const LinhaSetorFuncionario& l) { return l.funcionario; }}});
-    TfrmRelatorio page(true, 1000);
+    TfrmRelatorio page(ajustesPagina(true, 1000));
     page.show();
     page.resize(1920, 997);
     auto* titulo = page.findChild<QLabel*>(QStringLiteral("titulo_codigo"));
@@ -230,7 +231,7 @@ TEST(Page, AFurtherFigureOfTheRowFollowsItsDeclaration)
     EXPECT_EQ(page.faixaSetor->lblColunas[0]->text(), "");
 
     setColunasLinha(std::nullopt);
-    TfrmRelatorio comoDeclarada(true, 1000);
+    TfrmRelatorio comoDeclarada(ajustesPagina(true, 1000));
     EXPECT_EQ(comoDeclarada.findChild<QLabel*>(QStringLiteral("titulo_codigo")), nullptr);
     EXPECT_EQ(qobject_cast<TfrmFuncionarioSetorSimplificado*>(comoDeclarada.linhas[0])->lblColunas.size(),
               colunasLinha().size());

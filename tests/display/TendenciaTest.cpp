@@ -2,6 +2,7 @@
 // strip on the overview, from the figures the run left.
 #include "display/Screen.h"
 #include "display/TfrmRelatorio.h"
+#include "tests/display/AjustesPagina.h"
 #include "display/TfrmfuncionarioSetorBase.h"
 #include "tests/app/IniFixture.h"
 #include "tests/common/FixtureDb.h"
@@ -108,8 +109,8 @@ TEST(Tendencia, TheBarsAreTheDailySectorFiguresOfTheReport)
 TEST(Tendencia, BarsAreWideEnoughAndTakeTheLastRowsPlace)
 {
     setScreenWidth(1920);
-    TfrmRelatorio semBarras(true, 1000);
-    TfrmRelatorio comBarras(true, 1000, nullptr, true);
+    TfrmRelatorio semBarras(ajustesPagina(true, 1000));
+    TfrmRelatorio comBarras(ajustesPagina(true, 1000, true));
     for (TfrmRelatorio* p : {&semBarras, &comBarras}) {
         p->resize(1920, 997);
         p->show();
@@ -131,7 +132,7 @@ TEST(Tendencia, BarsAreWideEnoughAndTakeTheLastRowsPlace)
 TEST(Tendencia, NoFigureIsStruckThroughByTheTargetLine)
 {
     setScreenWidth(1920);
-    TfrmRelatorio pagina(true, 1000, nullptr, true);
+    TfrmRelatorio pagina(ajustesPagina(true, 1000, true));
     pagina.resize(1920, 997);
     pagina.show();
     std::vector<std::optional<double>> dias;
@@ -166,7 +167,7 @@ TEST(Tendencia, FromAfarTheBarsSpreadAroundTheTargetAndOnlyTheDaysFigureIsWritte
     int diferencaComoProjetada = 0;
     for (const bool distante : {false, true}) {
         SCOPED_TRACE(distante);
-        TfrmRelatorio pagina(true, 1000, nullptr, true, distante);
+        TfrmRelatorio pagina(ajustesPagina(true, 1000, true, distante));
         pagina.resize(1920, 900);
         pagina.show();
         pagina.setMeta(85);
