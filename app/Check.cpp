@@ -14,7 +14,8 @@
 #include "calc/LeitorFonte.h"
 #include "calc/SourceStatements.h"
 #include "calc/TabelasConsulta.h"
-#include "calc/TdmMarvessa.h"
+#include "calc/Calculo.h"
+#include "calc/FormaConsultas.h"
 #include "data/DatabaseError.h"
 #include "data/DayNumber.h"
 #include "data/FbAttachment.h"
@@ -59,39 +60,6 @@ bool looksLikeComment(const QString& value)
 {
     static const QRegularExpression re(QStringLiteral("\\s[;#]"));
     return re.match(value).hasMatch();
-}
-
-// How many source records each sector has on the day; the records that
-// cannot be real go to absurdos.
-QMap<QString, qint64> recordsOfTheDay(TdmMarvessa& calc, double day, QStringList& absurdos)
-{
-    QMap<QString, qint64> count;
-    calc.setGravarConsultas(false);
-    calc.PeriodoProducao()->setDataIni(day);
-    calc.PeriodoProducao()->setDataFim(day);
-    calc.AbrirSqlProdSetor();
-    calc.AbrirSqlCorteSetor();
-    calc.AbrirSqlCodCxUnitSetor();
-    SqlQuery* const fontes[] = {&calc.sqlProdSetor, &calc.sqlCorteSetor, &calc.sqlCodCxUnitSetor};
-    for (int i = 0; i < 3; ++i) {
-        // The columns as the run reads them.
-        SqlQuery* q = fontes[i];
-        const ColunasFonte& st = TdmMarvessa::colunasDoEstagio(i);
-        auto col = [&](const char* name) { return name ? q->columnIndex(QString::fromLatin1(name)) : -1; };
-        const int c = col(st.setor), f = col(st.funcionario), qt = col(st.qtde), t = col("TEMPO"), p = col(st.prog),
-                  fi = col(st.ficha);
-        for (; !q->eof(); q->next()) {
-            ++count[q->value(c).asText()];
-            const double qtde = q->value(qt).asFloat(), tempo = q->value(t).asFloat();
-            if (TdmMarvessa::registroAbsurdo(qtde, tempo))
-                absurdos << QStringLiteral("ficha %1, setor %2, funcionário %3: quantidade %4, tempo %5")
-                                .arg(p < 0 ? QStringLiteral("de corte") : q->value(p).asText() + QLatin1Char('/') + q->value(fi).asText(),
-                                     q->value(c).asText(), q->value(f).asText(), QString::number(qtde, 'g', 15),
-                                     QString::number(tempo, 'g', 15));
-        }
-        q->close();
-    }
-    return count;
 }
 
 // A text for the terminal: control characters shown as \xNN, never sent.
@@ -182,7 +150,7 @@ QStringList datasSemIndice(SqlConnection& con)
 
 // How the run sent its production and label statements, and why a
 // statement went whole.
-QString descreverForma(const TdmMarvessa& calc)
+QString descreverForma(const Calculo& calc)
 {
     if (calc.ConsultasOriginais())
         return QStringLiteral("Consultas de produção e de etiquetas: inteiras, como projetadas, com as subconsultas "
@@ -403,7 +371,8 @@ int verificarConfiguracoes(QTextStream& texto)
                                negadas.join(QStringLiteral(", ")));
             return terminar(1);
         }
-        TdmMarvessa calc;
+        const std::unique_ptr<Calculo> modulo = novoCalculo();
+        Calculo& calc = *modulo;
         calc.setSQLCOnnection(&dm.sqlCon);
         calc.setCodigosNumericos(tipos.setoresNumericos, tipos.funcionariosNumericos);
         SqlQuery nomes(&dm.sqlCon);
@@ -416,9 +385,9 @@ int verificarConfiguracoes(QTextStream& texto)
         avisos << datasSemIndice(dm.sqlCon);
         QStringList absurdos;
         QMap<QString, qint64> registros;
-        for (const auto& [codigo, n] : recordsOfTheDay(calc, dia, absurdos).asKeyValueRange())
+        for (const auto& [codigo, n] : calc.RegistrosDoDia(dia, absurdos).asKeyValueRange())
             registros[setor(codigo)] += n;
-        const qsizetype n = TdmMarvessa::kAbsurdosNomeados;
+        const qsizetype n = Calculo::kAbsurdosNomeados;
         for (const QString& a : absurdos.mid(0, n))
             avisos << QStringLiteral("Registro impossível no dia (contado como está): %1.").arg(legivel(a));
         if (absurdos.size() > n)

@@ -1,7 +1,7 @@
 #include "app/ExecutorGeracao.h"
 
 #include "app/ErrorReport.h"
-#include "calc/TdmMarvessa.h"
+#include "calc/Calculo.h"
 #include "data/DatabaseError.h"
 #include "data/CausaFalha.h"
 

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-class TdmMarvessa;
+class Calculo;
 class ValoresAjuste;
 
 // What the indicator's cycle asks of whatever computes its figures: start a
@@ -63,7 +63,7 @@ signals:
 class ExecutorLocal : public ExecutorGeracao {
     Q_OBJECT
 public:
-    explicit ExecutorLocal(TdmMarvessa* calc, QObject* parent = nullptr) : ExecutorGeracao(parent), calc_(calc) {}
+    explicit ExecutorLocal(Calculo* calc, QObject* parent = nullptr) : ExecutorGeracao(parent), calc_(calc) {}
 
     void iniciar() override;
     void cancelar(bool) override {}
@@ -77,6 +77,6 @@ public:
     Figuras figuras(const ValoresAjuste& ajustes) override;
 
 private:
-    TdmMarvessa* calc_;
+    Calculo* calc_;
     ExecucaoGeracao ultima_;
 };

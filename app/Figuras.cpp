@@ -3,12 +3,12 @@
 #include "app/Configuracoes.h"
 #include "app/FiltroFuncionarios.h"
 #include "calc/SourceStatements.h"
-#include "calc/TdmMarvessa.h"
+#include "calc/Calculo.h"
 #include "data/DayNumber.h"
 #include "data/FilterExpression.h"
 #include "data/TextLists.h"
 
-Figuras lerFiguras(TdmMarvessa& calc, const ValoresAjuste& ajustes)
+Figuras lerFiguras(Calculo& calc, const ValoresAjuste& ajustes)
 {
     const QString& setores = ajustes.valor<QString>(Ajuste::Setores);
     const QString& funcionarios = ajustes.valor<QString>(Ajuste::Funcionarios);
@@ -16,11 +16,8 @@ Figuras lerFiguras(TdmMarvessa& calc, const ValoresAjuste& ajustes)
     f.dia = calc.DataLeitura();
     f.periodoMes = calc.PeriodoMes();
     f.setoresPorValor = calc.SetoresNumericos();
-    if (calc.cdsSetorAg.active()) {
-        const WorkField& cod = calc.cdsSetorAg.fieldByName(QString::fromLatin1(sourcesql::kSetor.codigo));
-        for (calc.cdsSetorAg.first(); !calc.cdsSetorAg.eof(); calc.cdsSetorAg.next())
-            f.setoresExistentes.insert(chaveCodigo(cod.asString(), f.setoresPorValor));
-    }
+    for (const QString& codigo : calc.CodigosSetores())
+        f.setoresExistentes.insert(chaveCodigo(codigo, f.setoresPorValor));
 
     // The configured sectors, by the sector list of the settings; each
     // one's employees, by the employee filter.

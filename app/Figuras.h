@@ -10,7 +10,7 @@
 
 #include <vector>
 
-class TdmMarvessa;
+class Calculo;
 class ValoresAjuste;
 
 // What one sector page shows: the sector, its figures and its employees in
@@ -48,4 +48,4 @@ struct Figuras {
 // Reads the efficiency tables of a finished run into pages, as the settings
 // in force select them (the sector list, the employee filter). The tables
 // are left unfiltered.
-Figuras lerFiguras(TdmMarvessa& calc, const ValoresAjuste& ajustes);
+Figuras lerFiguras(Calculo& calc, const ValoresAjuste& ajustes);

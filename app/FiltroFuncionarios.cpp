@@ -1,6 +1,6 @@
 #include "app/FiltroFuncionarios.h"
 
-#include "calc/CamposCalculados.h"
+#include "calc/CamposFiltro.h"
 #include "data/FilterExpression.h"
 
 #include <QRegularExpression>
@@ -87,13 +87,7 @@ bool compila(const QString& funcionarios)
 
 std::vector<FilterExpression::FieldInfo> camposFiltroFuncionarios(bool setoresPorValor, bool funcionariosPorValor)
 {
-    std::vector<FilterExpression::FieldInfo> out;
-    for (const Campo<LinhaSetorFuncionario>& c : kCamposSetorFunc) {
-        const bool porValor = (c.codigo == CodigoCampo::Setor && setoresPorValor) ||
-                              (c.codigo == CodigoCampo::Funcionario && funcionariosPorValor);
-        out.push_back({QString::fromLatin1(c.nome), c.tipo == FieldType::Text, porValor});
-    }
-    return out;
+    return camposSetorFuncionario(setoresPorValor, funcionariosPorValor);
 }
 
 QString filtroFuncionarios(const QString& funcionarios, const QString& codigo)

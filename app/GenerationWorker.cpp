@@ -3,7 +3,7 @@
 #include "app/ErrorReport.h"
 #include "app/LeituraFontes.h"
 #include "app/TdmPrinc.h"
-#include "calc/TdmMarvessa.h"
+#include "calc/Calculo.h"
 #include "data/DayNumber.h"
 #include "data/Log.h"
 #include "data/Platform.h"
@@ -22,7 +22,7 @@
 // at once.
 struct GenerationWorker::Motor {
     Motor(unsigned numero, const ParamList& params, int minutosCompleto)
-        : numero(numero), connection(params.entries()), calc(std::make_unique<TdmMarvessa>()), plano(minutosCompleto)
+        : numero(numero), connection(params.entries()), calc(novoCalculo()), plano(minutosCompleto)
     {
         calc->setSQLCOnnection(&connection);
         // The source columns' types, read at each attach: a type the
@@ -51,7 +51,7 @@ struct GenerationWorker::Motor {
     // The run going on here, by the worker's count; 0 when none.
     std::atomic<unsigned> execucao{0};
     bool usado = false; // a run has begun here (set on the owner's thread)
-    std::unique_ptr<TdmMarvessa> calc;
+    std::unique_ptr<Calculo> calc;
     PlanoGeracao plano; // touched on the engine's thread only
     // Asks the server whether it answers while a run goes on against one.
     std::mutex vigiaMutex;
@@ -118,7 +118,7 @@ void GenerationWorker::deixar(std::shared_ptr<Motor> motor)
         Qt::QueuedConnection);
 }
 
-TdmMarvessa& GenerationWorker::calc()
+Calculo& GenerationWorker::calc()
 {
     return *motor_->calc;
 }

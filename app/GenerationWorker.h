@@ -17,7 +17,7 @@
 
 class ParamList;
 class SqlConnection;
-class TdmMarvessa;
+class Calculo;
 class TdmPrinc;
 
 // Runs generation runs off the display thread, on a connection and into a
@@ -73,7 +73,7 @@ public:
     Figuras figuras(const ValoresAjuste& ajustes) override;
     // The worker's module: its tables hold the last run's figures; read them
     // only while no run is going on.
-    TdmMarvessa& calc();
+    Calculo& calc();
     // The last run that ended; valid in concluida() and after.
     const ExecucaoGeracao& ultima() const override { return ultima_; }
     // New settings for the runs to come, taken while no run goes on: the

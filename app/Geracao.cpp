@@ -3,7 +3,7 @@
 #include "app/DescricaoErro.h"
 #include "app/ErrorReport.h"
 #include "calc/PlanoGeracao.h"
-#include "calc/TdmMarvessa.h"
+#include "calc/Calculo.h"
 #include "data/DatabaseError.h"
 #include "data/DayNumber.h"
 #include "data/Log.h"
@@ -11,7 +11,7 @@
 
 #include <QElapsedTimer>
 
-ExecucaoGeracao executarGeracao(TdmMarvessa& calc, SqlConnection& connection, PlanoGeracao& plano, double dia,
+ExecucaoGeracao executarGeracao(Calculo& calc, SqlConnection& connection, PlanoGeracao& plano, double dia,
                                 const QDateTime& inicio, const std::function<void()>& antes,
                                 const std::function<bool()>& cancelada, const std::function<void()>& conectou)
 {

@@ -10,7 +10,7 @@
 
 class PlanoGeracao;
 class SqlConnection;
-class TdmMarvessa;
+class Calculo;
 
 // What one generation run did, as the display, the log and the status file
 // tell it.
@@ -33,7 +33,7 @@ struct ExecucaoGeracao {
 // line. antes runs first (tests slow runs down with it); cancelada, when it
 // answers true after a failure, marks the run as cancelled.
 // conectou runs once a closed connection has attached.
-ExecucaoGeracao executarGeracao(TdmMarvessa& calc, SqlConnection& connection, PlanoGeracao& plano, double dia,
+ExecucaoGeracao executarGeracao(Calculo& calc, SqlConnection& connection, PlanoGeracao& plano, double dia,
                                 const QDateTime& inicio, const std::function<void()>& antes = {},
                                 const std::function<bool()>& cancelada = {},
                                 const std::function<void()>& conectou = {});

@@ -7,7 +7,7 @@
 #include "app/Geracao.h"
 #include "app/TdmPrinc.h"
 #include "calc/PlanoGeracao.h"
-#include "calc/TdmMarvessa.h"
+#include "calc/Calculo.h"
 #include "data/DayNumber.h"
 #include "data/Platform.h"
 #include "data/WorkTable.h"
@@ -207,13 +207,13 @@ int runReport(QCoreApplication&, int ciclos)
             reportException(e);
             return 1;
         }
-        if (platform::terminateRequested() || !dmMarvessa)
+        if (platform::terminateRequested() || !calculoPrincipal())
             return 1;
         PlanoGeracao plano(dm->MinutosCompleto());
         for (int i = 0; i < ciclos; ++i) {
             const QDateTime agora = platform::clock().now();
             const double dia = dm->DataFixa() ? dm->DataIndicador() : daynum::fromDate(agora.date());
-            const ExecucaoGeracao e = executarGeracao(*dmMarvessa, dm->sqlCon, plano, dia, agora);
+            const ExecucaoGeracao e = executarGeracao(*calculoPrincipal(), dm->sqlCon, plano, dia, agora);
             QJsonObject o;
             o[QStringLiteral("tipo")] = e.completa ? QStringLiteral("completa") : QStringLiteral("dia");
             o[QStringLiteral("segundos")] = e.segundos;
@@ -233,13 +233,13 @@ int runReport(QCoreApplication&, int ciclos)
     out.membro("configuracao", aninhado(QJsonDocument(configurationJson(*dm)), 1));
     if (ciclos > 0)
         out.membro("execucoes", aninhado(QJsonDocument(execucoes), 1));
-    if (dmMarvessa) {
-        out.tabela("setor_func", &dmMarvessa->cdsSetorFunc);
-        out.tabela("setores", &dmMarvessa->cdsSetores);
+    if (Calculo* calc = calculoPrincipal()) {
+        out.tabela("setor_func", &calc->TabelaSetorFunc());
+        out.tabela("setores", &calc->TabelaSetores());
         // The run's rows shown in the table one at a time: never all of them
         // as table rows.
         out.abrirTabela("tempo_setor");
-        dmMarvessa->PercorrerTempoSetor([&](const WorkTable& t) { out.linha(t); });
+        calc->PercorrerTempoSetor([&](const WorkTable& t) { out.linha(t); });
         out.fecharTabela();
     }
     out.fechar();

@@ -7,7 +7,7 @@
 #include "app/IniFile.h"
 #include "app/LeituraFontes.h"
 #include "app/RegionalDate.h"
-#include "calc/TdmMarvessa.h"
+#include "calc/Calculo.h"
 #include "data/ArquivoLido.h"
 #include "data/DatabaseError.h"
 #include "data/DayNumber.h"
@@ -188,19 +188,19 @@ void TdmPrinc::sqlConAfterConnect()
     // connection keeps it and its figures.
     const bool novo = !FdmMarvessa;
     if (novo) {
-        FdmMarvessa = std::make_unique<TdmMarvessa>();
-        dmMarvessa = FdmMarvessa.get();
+        FdmMarvessa = novoCalculo();
+        setCalculoPrincipal(FdmMarvessa.get());
     }
-    dmMarvessa->setCodigosNumericos(tipos.setoresNumericos, tipos.funcionariosNumericos);
+    FdmMarvessa->setCodigosNumericos(tipos.setoresNumericos, tipos.funcionariosNumericos);
     if (!novo)
         return;
-    dmMarvessa->setSQLCOnnection(&sqlCon);
-    configurarCalculo(*dmMarvessa);
+    FdmMarvessa->setSQLCOnnection(&sqlCon);
+    configurarCalculo(*FdmMarvessa);
     if (!FGeracaoInicialAdiada)
-        dmMarvessa->GerarCdsEficiencia();
+        FdmMarvessa->GerarCdsEficiencia();
 }
 
-void TdmPrinc::configurarCalculo(TdmMarvessa& calc) const
+void TdmPrinc::configurarCalculo(Calculo& calc) const
 {
     calc.setDataLeitura(FDataIndicador);
     calc.setExpedienteProducaoPorFunc(PorFuncionario());

@@ -37,7 +37,7 @@ private:
 
 class IniFile;
 class TCriteriaDataSet;
-class TdmMarvessa;
+class Calculo;
 
 // The main data module: owns the two database connections and holds the
 // settings read from "Marvessa.ini".
@@ -117,7 +117,7 @@ public:
     bool ConsultasOriginais() const { return valor<bool>(Ajuste::ConsultasOriginais); }
     // The one way the settings reach a calculation module: the reading
     // day, how shift time is booked, and how the statements are sent.
-    void configurarCalculo(TdmMarvessa& calc) const;
+    void configurarCalculo(Calculo& calc) const;
     const QString& PathOcor() const { return FPathOcor; }
     // When set, the after-connect handler creates the calculation module
     // without running the first generation (a worker runs it).
@@ -136,7 +136,7 @@ private:
 
     // The calculation module, created by the after-connect handler; it
     // lives until the end of the program.
-    std::unique_ptr<TdmMarvessa> FdmMarvessa;
+    std::unique_ptr<Calculo> FdmMarvessa;
     std::unique_ptr<std::vector<TCriteriaDataSet*>> FContasCobranca;
     TConnectionParams FConnectionParams;
     QString FVersao;

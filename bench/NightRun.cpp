@@ -8,7 +8,7 @@
 // FOLDER holds Marvessa.ini (without "DataBase", so the day moves on).
 #include "app/GenerationWorker.h"
 #include "app/TdmPrinc.h"
-#include "calc/TdmMarvessa.h"
+#include "calc/Calculo.h"
 #include "data/Log.h"
 #include "data/Platform.h"
 #include "display/TfrmPrincipal.h"

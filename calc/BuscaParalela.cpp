@@ -1,6 +1,6 @@
 #include "calc/BuscaParalela.h"
 
-#include "calc/TdmMarvessa.h"
+#include "calc/Calculo.h"
 #include "data/DatabaseError.h"
 
 #include <stdexcept>
@@ -61,7 +61,7 @@ void BuscaParalela::buscar()
                 etiquetas_->ler();
             } else {
                 const RegistroFonte& r = leitor->ler();
-                registros_.guardar(r, TdmMarvessa::registroAbsurdo(r.qtde, r.tempo) ? leitor->ticket() : QString());
+                registros_.guardar(r, Calculo::registroAbsurdo(r.qtde, r.tempo) ? leitor->ticket() : QString());
             }
             if (++contados == kBloco || primeiro)
                 contar();

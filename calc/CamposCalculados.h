@@ -209,10 +209,6 @@ using campos::declaracao::kCamposTempoSetor;
 
 namespace campos {
 
-// A stored value into the field of the table's current row (in edit or
-// append mode), as the typed field setters store it.
-void gravarCelula(WorkField& f, const Cell& c);
-
 // The table's fields, as declared and in the declaration's order; each one
 // with a member of the module is reachable through it.
 template <class Linha, std::size_t N>
@@ -236,7 +232,7 @@ template <class Linha, std::size_t N>
 void gravar(const WorkTable& t, const Campo<Linha> (&cs)[N], const Linha& l)
 {
     for (std::size_t i = 0; i < N; ++i)
-        gravarCelula(campo(t, i), cs[i].ler(l));
+        campo(t, i).setCell(cs[i].ler(l));
 }
 
 // The table's current row as a typed row.

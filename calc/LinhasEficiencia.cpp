@@ -1,4 +1,5 @@
 #include "calc/LinhasEficiencia.h"
+#include "calc/CamposFiltro.h"
 
 #include "calc/CamposCalculados.h"
 #include "calc/TdmMarvessa.h"
@@ -55,4 +56,15 @@ bool TdmMarvessa::presenteNoDia(const QString& setor, const QString& funcionario
 std::vector<LinhaSetorDia> TdmMarvessa::LinhasSetorDia() const
 {
     return FSetorDia;
+}
+
+std::vector<FilterExpression::FieldInfo> camposSetorFuncionario(bool setoresPorValor, bool funcionariosPorValor)
+{
+    std::vector<FilterExpression::FieldInfo> out;
+    for (const Campo<LinhaSetorFuncionario>& c : kCamposSetorFunc) {
+        const bool porValor = (c.codigo == CodigoCampo::Setor && setoresPorValor) ||
+                              (c.codigo == CodigoCampo::Funcionario && funcionariosPorValor);
+        out.push_back({QString::fromLatin1(c.nome), c.tipo == FieldType::Text, porValor});
+    }
+    return out;
 }

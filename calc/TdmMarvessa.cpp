@@ -7,6 +7,22 @@
 
 TdmMarvessa* dmMarvessa = nullptr;
 
+std::unique_ptr<Calculo> novoCalculo()
+{
+    return std::make_unique<TdmMarvessa>();
+}
+
+Calculo* calculoPrincipal()
+{
+    return dmMarvessa;
+}
+
+void setCalculoPrincipal(Calculo* calculo)
+{
+    // Every module is a TdmMarvessa: the program's is also reached by name.
+    dmMarvessa = static_cast<TdmMarvessa*>(calculo);
+}
+
 TdmMarvessa::TdmMarvessa()
     : cdsProdExped("cdsProdExped"),
       cdsOperacaoSetor("cdsOperacaoSetor"),
@@ -90,4 +106,46 @@ void TdmMarvessa::setCodigosNumericos(bool setor, bool funcionario)
     porValor(cdsTempoSetor, kCamposTempoSetor, setor, funcionario);
     porValor(cdsSetores, kCamposSetores, setor, funcionario);
     porValor(cdsSetorFunc, kCamposSetorFunc, setor, funcionario);
+}
+
+QStringList TdmMarvessa::CodigosSetores()
+{
+    QStringList codigos;
+    if (!cdsSetorAg.active())
+        return codigos;
+    const WorkField& cod = cdsSetorAg.fieldByName(QString::fromLatin1(sourcesql::kSetor.codigo));
+    for (cdsSetorAg.first(); !cdsSetorAg.eof(); cdsSetorAg.next())
+        codigos << cod.asString();
+    return codigos;
+}
+
+QMap<QString, qint64> TdmMarvessa::RegistrosDoDia(double dia, QStringList& absurdos)
+{
+    QMap<QString, qint64> count;
+    setGravarConsultas(false);
+    PeriodoProducao()->setDataIni(dia);
+    PeriodoProducao()->setDataFim(dia);
+    AbrirSqlProdSetor();
+    AbrirSqlCorteSetor();
+    AbrirSqlCodCxUnitSetor();
+    SqlQuery* const fontes[] = {&sqlProdSetor, &sqlCorteSetor, &sqlCodCxUnitSetor};
+    for (int i = 0; i < 3; ++i) {
+        // The columns as the run reads them.
+        SqlQuery* q = fontes[i];
+        const ColunasFonte& st = colunasDoEstagio(i);
+        auto col = [&](const char* name) { return name ? q->columnIndex(QString::fromLatin1(name)) : -1; };
+        const int c = col(st.setor), f = col(st.funcionario), qt = col(st.qtde), t = col("TEMPO"), p = col(st.prog),
+                  fi = col(st.ficha);
+        for (; !q->eof(); q->next()) {
+            ++count[q->value(c).asText()];
+            const double qtde = q->value(qt).asFloat(), tempo = q->value(t).asFloat();
+            if (registroAbsurdo(qtde, tempo))
+                absurdos << QStringLiteral("ficha %1, setor %2, funcionário %3: quantidade %4, tempo %5")
+                                .arg(p < 0 ? QStringLiteral("de corte") : q->value(p).asText() + QLatin1Char('/') + q->value(fi).asText(),
+                                     q->value(c).asText(), q->value(f).asText(), QString::number(qtde, 'g', 15),
+                                     QString::number(tempo, 'g', 15));
+        }
+        q->close();
+    }
+    return count;
 }

@@ -2,6 +2,7 @@
 
 #include "calc/AcumulacaoTempos.h"
 #include "calc/BaseDoDia.h"
+#include "calc/Calculo.h"
 #include "calc/CalcTypes.h"
 #include "calc/FormaConsultas.h"
 #include "calc/TabelasConsulta.h"
@@ -38,10 +39,10 @@ struct TDataSetProvider {
 // The calculation module: the statements that read the factory database,
 // the working tables the calculation fills, and the settings a caller sets
 // before asking for a calculation.
-class TdmMarvessa {
+class TdmMarvessa final : public Calculo {
 public:
     TdmMarvessa();
-    ~TdmMarvessa();
+    ~TdmMarvessa() override;
     TdmMarvessa(const TdmMarvessa&) = delete;
     TdmMarvessa& operator=(const TdmMarvessa&) = delete;
 
@@ -75,8 +76,8 @@ public:
 
 
     // Properties.
-    double DataLeitura() const { return FDataLeitura; }
-    void setDataLeitura(double v) { FDataLeitura = v; }
+    double DataLeitura() const override { return FDataLeitura; }
+    void setDataLeitura(double v) override { FDataLeitura = v; }
     double DataInicial() const { return FDataInicial; }
     void setDataInicial(double v) { FDataInicial = v; }
     double DataFinal() const { return FDataFinal; }
@@ -87,35 +88,24 @@ public:
     // contend for its cache). Off (the default): one after another, on the
     // run's connection alone, the least work for the server. The tables are
     // the same either way.
-    void setConsultasParalelas(bool v) { FConsultasParalelas = v; }
+    void setConsultasParalelas(bool v) override { FConsultasParalelas = v; }
     bool ConsultasParalelas() const { return FConsultasParalelas; }
     // Whether a run sends the production and label statements whole, their
     // sub-selects answered by the server (off by default). Off: where the
     // keys compare in memory as the database compares them, the look-up
     // tables are read whole once and joined in memory, for the same rows.
-    void setConsultasOriginais(bool v) { FConsultasOriginais = v; }
-    bool ConsultasOriginais() const { return FConsultasOriginais; }
+    void setConsultasOriginais(bool v) override { FConsultasOriginais = v; }
+    bool ConsultasOriginais() const override { return FConsultasOriginais; }
     // The form the last run sent its statements in, and why not the lighter one.
-    const FormaConsultas& UltimaFormaConsultas() const { return FUltimaForma; }
+    const FormaConsultas& UltimaFormaConsultas() const override { return FUltimaForma; }
     // For tests: runs on the fetching thread of each source read beside the
     // run (1, 2) after its first record, with that source's connection.
-    void setAoBuscar(std::function<void(int fonte, SqlConnection&)> f) { FAoBuscar = std::move(f); }
+    void setAoBuscar(std::function<void(int fonte, SqlConnection&)> f) override { FAoBuscar = std::move(f); }
     // Whether the statements' texts are written to their files (on by default).
-    void setGravarConsultas(bool v) { FArquivosConsulta.setAtivo(v); }
+    void setGravarConsultas(bool v) override { FArquivosConsulta.setAtivo(v); }
     // Source records the last generation run read.
-    std::int64_t RegistrosLidos() const { return FRegistrosLidos; }
-    // A record whose quantity or standard time cannot be real: negative, over
-    // kQtdeAbsurda pairs, or over a day (kTempoAbsurdo seconds) per pair. The
-    // run still counts it as it is, and logs it.
-    static constexpr double kQtdeAbsurda = 100000;
-    static constexpr double kTempoAbsurdo = 86400;
-    // How many of them a run or --check names one by one; the rest are counted.
-    static constexpr int kAbsurdosNomeados = 20;
-    static bool registroAbsurdo(double qtde, double tempo)
-    {
-        return qtde < 0 || qtde > kQtdeAbsurda || tempo < 0 || tempo > kTempoAbsurdo;
-    }
-    // Records of the last run that registroAbsurdo named.
+    std::int64_t RegistrosLidos() const override { return FRegistrosLidos; }
+    // Records of the last run that registroAbsurdo (Calculo.h) named.
     std::int64_t RegistrosAbsurdos() const { return FRegistrosAbsurdos; }
 
     // Readable from another thread while a run goes on: the kind of the run
@@ -123,35 +113,35 @@ public:
     // far, and a count that moves whenever the run makes progress (a record
     // read or a row computed): a count that stands still means a server that
     // does not answer.
-    int ExecucaoCompleta() const { return FExecucaoCompleta.load(std::memory_order_relaxed); }
+    int ExecucaoCompleta() const override { return FExecucaoCompleta.load(std::memory_order_relaxed); }
     // Before a run is handed to another thread: none of it has started.
-    void MarcarSemExecucao()
+    void MarcarSemExecucao() override
     {
         FExecucaoCompleta.store(-1, std::memory_order_relaxed);
         FProgressoLeitura.store(0, std::memory_order_relaxed);
     }
-    std::int64_t ProgressoLeitura() const { return FProgressoLeitura.load(std::memory_order_relaxed); }
-    std::int64_t Atividade() const { return FAtividade.load(std::memory_order_relaxed); }
+    std::int64_t ProgressoLeitura() const override { return FProgressoLeitura.load(std::memory_order_relaxed); }
+    std::int64_t Atividade() const override { return FAtividade.load(std::memory_order_relaxed); }
     // The products whose times the last run read from PRODUTO_TEMPO, in
     // the order it read them.
     const QStringList& ProdutosLidos() const { return FProdutosLidos; }
-    bool ExpedienteProducaoPorFunc() const { return FExpedienteProducaoPorFunc; }
-    void setExpedienteProducaoPorFunc(bool v) { FExpedienteProducaoPorFunc = v; }
+    bool ExpedienteProducaoPorFunc() const override { return FExpedienteProducaoPorFunc; }
+    void setExpedienteProducaoPorFunc(bool v) override { FExpedienteProducaoPorFunc = v; }
     // The period of a full run: the calendar month up to the reading day
     // instead of the 31 days ending on it.
-    bool PeriodoMes() const { return FPeriodoMes; }
-    void setPeriodoMes(bool v) { FPeriodoMes = v; }
+    bool PeriodoMes() const override { return FPeriodoMes; }
+    void setPeriodoMes(bool v) override { FPeriodoMes = v; }
     // Whether the database holds the sector and the employee codes in
     // numeric columns: the page filters then compare them by value, as the
     // database compares such a column ('01' finds the sector 1).
-    void setCodigosNumericos(bool setor, bool funcionario);
-    bool SetoresNumericos() const { return FSetoresNumericos; }
-    bool FuncionariosNumericos() const { return FFuncionariosNumericos; }
-    SqlConnection* SQLCOnnection() const { return FSQLConnection; }
+    void setCodigosNumericos(bool setor, bool funcionario) override;
+    bool SetoresNumericos() const override { return FSetoresNumericos; }
+    bool FuncionariosNumericos() const override { return FFuncionariosNumericos; }
+    SqlConnection* SQLCOnnection() const override { return FSQLConnection; }
     // Stores the connection and moves every statement of the module to it.
-    void setSQLCOnnection(SqlConnection* Value);
+    void setSQLCOnnection(SqlConnection* Value) override;
     const TProgressoEvento& ProgressEvent() const { return FProgressEvent; }
-    void setProgressEvent(TProgressoEvento v) { FProgressEvent = std::move(v); }
+    void setProgressEvent(TProgressoEvento v) override { FProgressEvent = std::move(v); }
     const TFiltroApenasExceto& ApenasExcetoFuncionarios() const { return FApenasExcetoFuncionarios; }
     void setApenasExcetoFuncionarios(const TFiltroApenasExceto& v) { FApenasExcetoFuncionarios = v; }
     const TFiltroApenasExceto& ApenasExcetoSetor() const { return FApenasExcetoSetor; }
@@ -163,29 +153,33 @@ public:
 
     // The generation run: makes the day-sector-employee rows (LinhasTempo)
     // and fills cdsSetores and cdsSetorFunc for the period.
-    void GerarCdsEficiencia();
+    void GerarCdsEficiencia() override;
     // A refresh run: the reading day read again from the database, the days
     // before it kept from the last full run of the same reading day. Only
     // when TemBaseDia(DataLeitura()) holds. When a look-up those days used
     // has changed since (ExecucaoCompleta() then says so), it runs full.
-    void AtualizarDiaEficiencia();
+    void AtualizarDiaEficiencia() override;
     // What the last run left, row by row, in the tables' order (their
     // visible rows).
-    std::vector<LinhaSetor> LinhasSetores();
-    std::vector<LinhaSetorFuncionario> LinhasSetorFuncionario();
+    std::vector<LinhaSetor> LinhasSetores() override;
+    std::vector<LinhaSetorFuncionario> LinhasSetorFuncionario() override;
     // Each sector's figure of each day of the period, by sector, then day.
-    std::vector<LinhaSetorDia> LinhasSetorDia() const;
+    std::vector<LinhaSetorDia> LinhasSetorDia() const override;
     // The last run's day-sector-employee rows, in the table's order: a
     // number or a shared text each, not a row of table cells. cdsTempoSetor
     // holds them only when asked: TabelaTempoSetor() fills it (a run empties
     // it) and stands on its first row, and PercorrerTempoSetor() shows them
     // in it one at a time.
-    const std::vector<LinhaTempo>& LinhasTempo() const { return FTempos; }
-    WorkTable& TabelaTempoSetor();
-    void PercorrerTempoSetor(const std::function<void(const WorkTable&)>& cadaLinha);
+    const std::vector<LinhaTempo>& LinhasTempo() const override { return FTempos; }
+    WorkTable& TabelaTempoSetor() override;
+    void PercorrerTempoSetor(const std::function<void(const WorkTable&)>& cadaLinha) override;
     // Whether the last full run left the days before this reading day.
-    bool TemBaseDia(double dia) const { return FBase.temPara(dia); }
-    void DescartarBaseDia();
+    bool TemBaseDia(double dia) const override { return FBase.temPara(dia); }
+    void DescartarBaseDia() override;
+    QStringList CodigosSetores() override;
+    WorkTable& TabelaSetores() override { return cdsSetores; }
+    WorkTable& TabelaSetorFunc() override { return cdsSetorFunc; }
+    QMap<QString, qint64> RegistrosDoDia(double dia, QStringList& absurdos) override;
 
     // Statement builders and lookups.
     void AbrirSqlProdSetor();

@@ -188,3 +188,15 @@ void WorkField::clear()
 {
     store(Cell{});
 }
+
+void WorkField::setCell(const Cell& c)
+{
+    if (const auto* s = std::get_if<QString>(&c))
+        setAsString(*s);
+    else if (const auto* i = std::get_if<std::int64_t>(&c))
+        setAsInteger(*i);
+    else if (const auto* d = std::get_if<double>(&c))
+        type() == FieldType::Date || type() == FieldType::DateTime ? setAsDateTime(*d) : setAsFloat(*d);
+    else
+        clear();
+}

@@ -49,6 +49,9 @@ public:
     void setAsInteger(std::int64_t v);
     void setAsFloat(double v);
     void setAsDateTime(double v);
+    // A stored value, as the typed setters above store it (a number into a
+    // date field as a day number); none clears the field.
+    void setCell(const Cell& c);
     void setValue(const fb::Value& v);
     void clear();
 

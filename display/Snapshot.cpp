@@ -1,7 +1,7 @@
 #include "display/Snapshot.h"
 
 #include "app/TdmPrinc.h"
-#include "calc/TdmMarvessa.h"
+#include "calc/Calculo.h"
 #include "data/Platform.h"
 #include "display/Screen.h"
 #include "display/TfrmFuncionarioSetorSimplificado.h"
@@ -178,14 +178,14 @@ int runSnapshot(QApplication&, const QString& outDir, const QSize& size)
     setScreenSize(logical);
     bool ok = false;
     auto dm = CreateDmPrinc(&ok);
-    if (!ok || platform::terminateRequested() || !dmMarvessa)
+    if (!ok || platform::terminateRequested() || !calculoPrincipal())
         return 1;
     if (!QDir().mkpath(outDir)) {
         std::fprintf(stderr, "cannot create %s\n", qPrintable(outDir));
         return 1;
     }
 
-    TfrmPrincipal window(*dm, *dmMarvessa);
+    TfrmPrincipal window(*dm, *calculoPrincipal());
     window.resize(logical);
     window.FormCreate();
     window.show();

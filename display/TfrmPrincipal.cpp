@@ -2,7 +2,7 @@
 
 #include "app/ErrorReport.h"
 #include "app/TdmPrinc.h"
-#include "calc/TdmMarvessa.h"
+#include "calc/Calculo.h"
 #include "data/Platform.h"
 #include "display/Desenho.h"
 #include "display/MarcaMeta.h"
@@ -43,7 +43,7 @@ QLabel* rotulo(QWidget* pai, const char* nome, const QFont& fonte, Qt::Alignment
 
 } // namespace
 
-TfrmPrincipal::TfrmPrincipal(TdmPrinc& princ, TdmMarvessa& calc, QWidget* parent)
+TfrmPrincipal::TfrmPrincipal(TdmPrinc& princ, Calculo& calc, QWidget* parent)
     : QWidget(parent), FPrinc(princ), FCalc(&calc)
 {
     construir();
@@ -134,7 +134,7 @@ void TfrmPrincipal::construir()
     FStatus->setInicio(platform::clock().now());
     // Without a worker, runs go on this thread into the module the window
     // shows (the one the attach created when none was given).
-    FExecutorLocal = std::make_unique<ExecutorLocal>(FCalc ? FCalc : dmMarvessa);
+    FExecutorLocal = std::make_unique<ExecutorLocal>(FCalc ? FCalc : calculoPrincipal());
     novoCiclo(*FExecutorLocal);
 
     // Escape works whatever child has the focus.

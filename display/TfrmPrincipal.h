@@ -23,7 +23,7 @@ class GenerationWorker;
 class StatusFile;
 class TfrmRelatorio;
 class TfrmResumo;
-class TdmMarvessa;
+class Calculo;
 class TdmPrinc;
 
 // The main window: the top bar with the logo and the sector's name, and the
@@ -39,7 +39,7 @@ public:
     QString estadoTela() const;
     // With figures already computed into calc (rendering to pictures): runs
     // execute on the window's thread after each cycle.
-    TfrmPrincipal(TdmPrinc& princ, TdmMarvessa& calc, QWidget* parent = nullptr);
+    TfrmPrincipal(TdmPrinc& princ, Calculo& calc, QWidget* parent = nullptr);
     // Without figures yet: iniciar() has the worker attach (if need be) and
     // compute the first figures.
     TfrmPrincipal(TdmPrinc& princ, QWidget* parent = nullptr);
@@ -170,7 +170,7 @@ private:
 
     TdmPrinc& FPrinc;
     Tom FTom = Tom::Aguarde; // the message page's kind
-    TdmMarvessa* FCalc = nullptr;
+    Calculo* FCalc = nullptr;
     std::unique_ptr<ExecutorLocal> FExecutorLocal; // runs into FCalc, on this thread
     std::unique_ptr<StatusFile> FStatus;
     CicloIndicador* FCiclo = nullptr;

@@ -2,7 +2,7 @@
 #include "app/Configuracoes.h"
 #include "app/Figuras.h"
 #include "app/TdmPrinc.h"
-#include "calc/TdmMarvessa.h"
+#include "calc/Calculo.h"
 #include "data/Platform.h"
 #include "tests/app/IniFixture.h"
 #include "tests/app/MesGerado.h"
@@ -472,8 +472,8 @@ TEST(Check, SaysHowManyEachSectorLeavesOffTheirPagesForTooFewShiftHours)
         platform::setAppFolder(folder.path());
         bool ok = false;
         auto dm = CreateDmPrinc(&ok);
-        ASSERT_TRUE(ok && dmMarvessa);
-        const Figuras f = lerFiguras(*dmMarvessa, dm->Valores());
+        ASSERT_TRUE(ok && calculoPrincipal());
+        const Figuras f = lerFiguras(*calculoPrincipal(), dm->Valores());
         platform::setAppFolder({});
         ASSERT_EQ(f.setores.size(), 1u);
         QStringList nomes;

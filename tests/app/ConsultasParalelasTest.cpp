@@ -5,7 +5,7 @@
 #include "app/Geracao.h"
 #include "app/Report.h"
 #include "calc/PlanoGeracao.h"
-#include "calc/TdmMarvessa.h"
+#include "calc/Calculo.h"
 #include "data/CausaFalha.h"
 #include "data/DayNumber.h"
 #include "data/Log.h"
@@ -30,10 +30,10 @@ QByteArray arquivo(const QString& caminho)
     return f.readAll();
 }
 
-QByteArray tabelas(TdmMarvessa& calc)
+QByteArray tabelas(Calculo& calc)
 {
     QByteArray out;
-    for (WorkTable* t : {&calc.TabelaTempoSetor(), &calc.cdsSetores, &calc.cdsSetorFunc})
+    for (WorkTable* t : {&calc.TabelaTempoSetor(), &calc.TabelaSetores(), &calc.TabelaSetorFunc()})
         out += QJsonDocument(tableJson(*t)).toJson(QJsonDocument::Indented);
     return out;
 }
@@ -77,7 +77,8 @@ TEST(ConsultasParalelas, AnAttachmentLostMidRunFailsTheRunWholeAndTheNextRunSucc
     IniFolder folder;
     SqlConnection con({QStringLiteral("User_Name=SYSDBA"), QStringLiteral("SQLDialect=3"),
                        QStringLiteral("Database=") + db.path()});
-    TdmMarvessa calc;
+    const std::unique_ptr<Calculo> modulo = novoCalculo();
+    Calculo& calc = *modulo;
     calc.setSQLCOnnection(&con);
     calc.setExpedienteProducaoPorFunc(true);
     const double dia = daynum::fromDate(QDate(2026, 11, 5));

@@ -4,7 +4,8 @@
 #include "app/Report.h"
 #include "calc/PlanoGeracao.h"
 #include "calc/TabelasConsulta.h"
-#include "calc/TdmMarvessa.h"
+#include "calc/Calculo.h"
+#include "data/WorkTable.h"
 #include "data/Log.h"
 #include "data/SqlConnection.h"
 #include "tests/app/IniFixture.h"
@@ -83,10 +84,10 @@ std::map<QString, QJsonObject> keyed(WorkTable& table, const QStringList& keys)
     return out;
 }
 
-void expectSameTables(TdmMarvessa& a, TdmMarvessa& b)
+void expectSameTables(Calculo& a, Calculo& b)
 {
     const std::pair<WorkTable*, WorkTable*> tables[] = {
-        {&a.TabelaTempoSetor(), &b.TabelaTempoSetor()}, {&a.cdsSetores, &b.cdsSetores}, {&a.cdsSetorFunc, &b.cdsSetorFunc}};
+        {&a.TabelaTempoSetor(), &b.TabelaTempoSetor()}, {&a.TabelaSetores(), &b.TabelaSetores()}, {&a.TabelaSetorFunc(), &b.TabelaSetorFunc()}};
     const QStringList keys[] = {{"DATA", "SETOR", "FUNCIONARIO"}, {"COD"}, {"SETOR", "FUNCIONARIO"}};
     for (int t = 0; t < 3; ++t) {
         const auto x = keyed(*tables[t].first, keys[t]), y = keyed(*tables[t].second, keys[t]);
@@ -108,27 +109,27 @@ void expectSameTables(TdmMarvessa& a, TdmMarvessa& b)
 class Refresh : public ::testing::Test {
 protected:
     Refresh() { fakes.clock.set(QDateTime(QDate(2026, 12, 1), QTime(9, 0))); }
-    void connect(TdmMarvessa& calc, SqlConnection& con, bool porFuncionario)
+    void connect(Calculo& calc, SqlConnection& con, bool porFuncionario)
     {
         con.open();
         calc.setSQLCOnnection(&con);
         calc.setExpedienteProducaoPorFunc(porFuncionario);
     }
-    ExecucaoGeracao run(TdmMarvessa& calc, SqlConnection& con, PlanoGeracao& plano, double day = kDay)
+    ExecucaoGeracao run(Calculo& calc, SqlConnection& con, PlanoGeracao& plano, double day = kDay)
     {
         const ExecucaoGeracao e = executarGeracao(calc, con, plano, day, fakes.clock.now());
         EXPECT_TRUE(e.ok) << e.erro.toStdString();
         return e;
     }
     // calc's tables against those of a full run, now, on a connection of its own.
-    void expectSameAsANewFullRun(TdmMarvessa& calc, bool porFuncionario)
+    void expectSameAsANewFullRun(Calculo& calc, bool porFuncionario)
     {
         SqlConnection con(params());
-        TdmMarvessa full;
-        connect(full, con, porFuncionario);
+        const std::unique_ptr<Calculo> full = novoCalculo();
+        connect(*full, con, porFuncionario);
         PlanoGeracao plano(30);
-        ASSERT_TRUE(run(full, con, plano).completa);
-        expectSameTables(calc, full);
+        ASSERT_TRUE(run(*full, con, plano).completa);
+        expectSameTables(calc, *full);
     }
     void sql(const QString& s) { runIsql(server.url(db.path()), s + "commit;", "SYSDBA", "plonqubir"); }
     QStringList params() const
@@ -147,13 +148,14 @@ protected:
 TEST_F(Refresh, RecordsOfTheReadingDayAppearAfterARefreshEarlierOnesAfterTheNextFullRun)
 {
     SqlConnection con(params());
-    TdmMarvessa calc;
+    const std::unique_ptr<Calculo> modulo = novoCalculo();
+    Calculo& calc = *modulo;
     connect(calc, con, true);
     PlanoGeracao plano(30);
     EXPECT_TRUE(run(calc, con, plano).completa);
     const double tempo = [&] {
-        calc.cdsSetores.locate("COD", {fb::Value::text("03")});
-        return calc.cdsSetoresMEDIA_EFICIENCIA->asFloat();
+        calc.TabelaSetores().locate("COD", {fb::Value::text("03")});
+        return calc.TabelaSetores().fieldByName("MEDIA_EFICIENCIA").asFloat();
     }();
 
     sql(ticket(100, "03", "2026-11-05 11:00", 480, "001"));
@@ -161,15 +163,15 @@ TEST_F(Refresh, RecordsOfTheReadingDayAppearAfterARefreshEarlierOnesAfterTheNext
     const ExecucaoGeracao dia = run(calc, con, plano);
     EXPECT_FALSE(dia.completa);
     EXPECT_EQ(dia.registros, 5); // the reading day's four records and the new one
-    calc.cdsSetores.locate("COD", {fb::Value::text("03")});
-    EXPECT_GT(calc.cdsSetoresMEDIA_EFICIENCIA->asFloat(), tempo);
+    calc.TabelaSetores().locate("COD", {fb::Value::text("03")});
+    EXPECT_GT(calc.TabelaSetores().fieldByName("MEDIA_EFICIENCIA").asFloat(), tempo);
 
     // A record of an earlier day waits for the next full run.
     sql(ticket(101, "11", "2026-11-04 12:00", 900, "002"));
     const auto row = [&] {
         EXPECT_TRUE(calc.TabelaTempoSetor().locate("DATA;SETOR;FUNCIONARIO",
                                               {fb::Value::date(kDay - 1), fb::Value::text("11"), fb::Value::text("002")}));
-        return calc.cdsTempoSetorQTDE_FICHAS->asInteger();
+        return calc.TabelaTempoSetor().fieldByName("QTDE_FICHAS").asInteger();
     };
     fakes.clock.set(fakes.clock.now().addSecs(600));
     EXPECT_FALSE(run(calc, con, plano).completa);
@@ -183,7 +185,8 @@ TEST_F(Refresh, FullThenTwoRefreshesEqualOneFullRunInBothShiftGroupings)
 {
     for (const bool porFuncionario : {true, false}) {
         SqlConnection con(params());
-        TdmMarvessa calc;
+        const std::unique_ptr<Calculo> modulo = novoCalculo();
+        Calculo& calc = *modulo;
         connect(calc, con, porFuncionario);
         PlanoGeracao plano(30);
         EXPECT_TRUE(run(calc, con, plano).completa);
@@ -207,7 +210,8 @@ TEST_F(Refresh, ALookUpChangedSinceTheFullRunGivesAFullRunsTables)
         "insert into TABELA values ('38', '009', 'Carla');\n"
         "insert into PRODUTO_TEMPO values ('P2', '03', 40);\n");
     SqlConnection con(params());
-    TdmMarvessa calc;
+    const std::unique_ptr<Calculo> modulo = novoCalculo();
+    Calculo& calc = *modulo;
     connect(calc, con, true);
     PlanoGeracao plano(30);
     ASSERT_TRUE(run(calc, con, plano).completa);
@@ -263,7 +267,8 @@ TEST_F(Refresh, ALookUpChangedSinceTheFullRunGivesAFullRunsTables)
 TEST_F(Refresh, ANewReadingDayAFailedRunAndZeroMinutesMakeFullRuns)
 {
     SqlConnection con(params());
-    TdmMarvessa calc;
+    const std::unique_ptr<Calculo> modulo = novoCalculo();
+    Calculo& calc = *modulo;
     connect(calc, con, true);
     PlanoGeracao plano(30);
     EXPECT_TRUE(run(calc, con, plano).completa);

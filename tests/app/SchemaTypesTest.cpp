@@ -4,7 +4,7 @@
 #include "app/GenerationWorker.h"
 #include "app/Report.h"
 #include "app/TdmPrinc.h"
-#include "calc/TdmMarvessa.h"
+#include "calc/Calculo.h"
 #include "tests/app/MesGerado.h"
 #include "tests/common/FixtureDb.h"
 
@@ -189,8 +189,8 @@ TEST(SchemaTypes, TheWindowsRunsReadCodesTypedAsNumbersAsTheReportDoes)
     QJsonArray tempoSetor;
     worker.calc().PercorrerTempoSetor([&](const WorkTable& t) { tempoSetor.append(rowJson(t)); });
     EXPECT_EQ(tempoSetor, esperado["tempo_setor"].toArray());
-    EXPECT_EQ(tableJson(worker.calc().cdsSetores), esperado["setores"].toArray());
-    EXPECT_EQ(tableJson(worker.calc().cdsSetorFunc), esperado["setor_func"].toArray());
+    EXPECT_EQ(tableJson(worker.calc().TabelaSetores()), esperado["setores"].toArray());
+    EXPECT_EQ(tableJson(worker.calc().TabelaSetorFunc()), esperado["setor_func"].toArray());
 }
 
 // The same month in databases of other character sets (its names accented)

@@ -1,6 +1,6 @@
 #include "app/ErrorReport.h"
 #include "app/TdmPrinc.h"
-#include "calc/TdmMarvessa.h"
+#include "calc/Calculo.h"
 #include "data/DatabaseError.h"
 #include "tests/app/IniFixture.h"
 #include "tests/common/Fakes.h"
@@ -48,13 +48,13 @@ TEST(Startup, AfterConnectCreatesTheCalculationModule)
                          .toUtf8());
     ScopedEnv lang("LC_ALL", QByteArray("C"));
     auto dm = CreateDmPrinc();
-    ASSERT_NE(dmMarvessa, nullptr);
-    EXPECT_EQ(dmMarvessa->SQLCOnnection(), &dm->sqlCon);
+    ASSERT_NE(calculoPrincipal(), nullptr);
+    EXPECT_EQ(calculoPrincipal()->SQLCOnnection(), &dm->sqlCon);
     EXPECT_DOUBLE_EQ(dm->DataIndicador(), 46331.0 + 14.5 / 24);
-    EXPECT_EQ(dmMarvessa->DataLeitura(), dm->DataIndicador());
-    EXPECT_FALSE(dmMarvessa->ExpedienteProducaoPorFunc());
+    EXPECT_EQ(calculoPrincipal()->DataLeitura(), dm->DataIndicador());
+    EXPECT_FALSE(calculoPrincipal()->ExpedienteProducaoPorFunc());
     dm.reset();
-    EXPECT_EQ(dmMarvessa, nullptr);
+    EXPECT_EQ(calculoPrincipal(), nullptr);
 }
 
 TEST(Startup, MissingFileShowsOneBoxAndEndsTheProgram)

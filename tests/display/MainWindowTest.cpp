@@ -1,5 +1,5 @@
 #include "app/TdmPrinc.h"
-#include "calc/TdmMarvessa.h"
+#include "calc/Calculo.h"
 #include "data/Log.h"
 #include "display/MarcaMeta.h"
 #include "display/Screen.h"
@@ -64,12 +64,12 @@ protected:
         bool ok = false;
         dm = CreateDmPrinc(&ok);
         ASSERT_TRUE(ok);
-        ASSERT_NE(dmMarvessa, nullptr);
-        dmMarvessa->setProgressEvent([this](int, int, const QString& msg, bool first) {
+        ASSERT_NE(calculoPrincipal(), nullptr);
+        calculoPrincipal()->setProgressEvent([this](int, int, const QString& msg, bool first) {
             if (first && msg == QStringLiteral("Calculando Eficiência"))
                 ++runs;
         });
-        window = std::make_unique<TfrmPrincipal>(*dm, *dmMarvessa);
+        window = std::make_unique<TfrmPrincipal>(*dm, *calculoPrincipal());
         window->resize(1920, 1080);
         window->FormCreate();
     }
@@ -370,7 +370,7 @@ TEST(AbsentEmployee, ShowsADashWhereAShiftWithoutWorkShowsZero)
     bool ok = false;
     auto dm = CreateDmPrinc(&ok);
     ASSERT_TRUE(ok);
-    TfrmPrincipal window(*dm, *dmMarvessa);
+    TfrmPrincipal window(*dm, *calculoPrincipal());
     window.resize(1920, 1080);
     window.FormCreate();
     QMap<QString, TfrmFuncionarioSetorSimplificado*> linhas;

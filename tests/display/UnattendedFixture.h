@@ -6,7 +6,7 @@
 #include "app/TdmPrinc.h"
 #include "data/DatabaseError.h"
 #include "data/Log.h"
-#include "calc/TdmMarvessa.h"
+#include "calc/Calculo.h"
 #include "display/TfrmFuncionarioSetorSimplificado.h"
 #include "display/TfrmPrincipal.h"
 #include "display/TfrmRelatorio.h"
@@ -62,7 +62,7 @@ protected:
         dm = CreateDmPrinc(&ok);
         ASSERT_TRUE(ok) << (fakes.boxes.shown.empty() ? "" : fakes.boxes.shown[0].text.toStdString());
         worker = std::make_unique<GenerationWorker>(*dm);
-        window = std::make_unique<TfrmPrincipal>(*dm, *dmMarvessa);
+        window = std::make_unique<TfrmPrincipal>(*dm, *calculoPrincipal());
         window->setWorker(worker.get());
         window->resize(1280, 720);
         window->FormCreate();

@@ -155,7 +155,7 @@ TEST_F(Unattended, PagesThatNeverTurnStillGetNewFigures)
     dm = CreateDmPrinc(&ok);
     ASSERT_TRUE(ok);
     worker = std::make_unique<GenerationWorker>(*dm);
-    window = std::make_unique<TfrmPrincipal>(*dm, *dmMarvessa);
+    window = std::make_unique<TfrmPrincipal>(*dm, *calculoPrincipal());
     window->setWorker(worker.get());
     window->ciclo().setIntervaloRecalculo(200);
     window->setIntervaloNovaTentativa(200); // the cycle's timer ticks often enough

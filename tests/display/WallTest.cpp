@@ -2,7 +2,7 @@
 // states read from across the floor, no keyboard, no window manager.
 #include "app/GenerationWorker.h"
 #include "app/TdmPrinc.h"
-#include "calc/TdmMarvessa.h"
+#include "calc/Calculo.h"
 #include "data/DatabaseError.h"
 #include "display/QtMessageBoxes.h"
 #include "display/Screen.h"
@@ -149,7 +149,7 @@ TEST_F(Wall, EveryTextStaysInsideItsBoxOnEveryShape)
     ASSERT_TRUE(ok);
     for (const QSize size : {QSize(1080, 1920), QSize(1280, 1024), QSize(1920, 1080), QSize(1366, 768), QSize(2560, 1080), QSize(2580, 1080)}) {
         setScreenSize(size);
-        TfrmPrincipal window(*dm, *dmMarvessa);
+        TfrmPrincipal window(*dm, *calculoPrincipal());
         window.resize(size);
         window.FormCreate();
         window.show();
@@ -286,7 +286,7 @@ TEST_F(Wall, StaleFiguresShowABannerAcrossThePage)
     auto dm = CreateDmPrinc(&ok);
     ASSERT_TRUE(ok);
     GenerationWorker worker(*dm);
-    TfrmPrincipal window(*dm, *dmMarvessa);
+    TfrmPrincipal window(*dm, *calculoPrincipal());
     window.setWorker(&worker);
     window.resize(1920, 1080);
     window.FormCreate();
@@ -348,7 +348,7 @@ TEST_F(Wall, TheStaleBannerKeepsWhoToCallWholeAndSaysSinceWhichDay)
         auto dm = CreateDmPrinc(&ok);
         ASSERT_TRUE(ok);
         GenerationWorker worker(*dm);
-        TfrmPrincipal window(*dm, *dmMarvessa);
+        TfrmPrincipal window(*dm, *calculoPrincipal());
         window.setWorker(&worker);
         window.resize(size);
         window.FormCreate();
@@ -398,7 +398,7 @@ TEST_F(Wall, TheOverviewsNamesInPortraitAreAtLeastAsLargeAsItsFigures)
     for (const QSize size : {QSize(1080, 1920), QSize(1920, 1080)}) {
         SCOPED_TRACE(size.width());
         setScreenSize(size);
-        TfrmPrincipal window(*dm, *dmMarvessa);
+        TfrmPrincipal window(*dm, *calculoPrincipal());
         window.resize(size);
         window.FormCreate();
         window.show();
@@ -433,7 +433,7 @@ struct JanelaMontada {
         dm = CreateDmPrinc(&ok);
         if (!ok)
             return;
-        window = std::make_unique<TfrmPrincipal>(*dm, *dmMarvessa);
+        window = std::make_unique<TfrmPrincipal>(*dm, *calculoPrincipal());
         window->resize(tamanho);
         window->FormCreate();
         window->show();
@@ -488,7 +488,7 @@ TEST_F(Wall, FromAfarTheSectorIsNamedInCapitalsEightyPixelsTall)
             bool ok = false;
             auto dm = CreateDmPrinc(&ok);
             ASSERT_TRUE(ok);
-            TfrmPrincipal window(*dm, *dmMarvessa);
+            TfrmPrincipal window(*dm, *calculoPrincipal());
             window.resize(size);
             window.FormCreate();
             window.show();
