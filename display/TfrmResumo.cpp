@@ -206,9 +206,10 @@ void TfrmResumo::dispor()
         // up the room above 79 px for them.
         QFont n = figura;
         n.setPixelSize(nomeDistante);
+        const QFontMetrics fm(n);
         bool longo = false;
-        for (int i = 0; i < mostradas; ++i)
-            longo = longo || QFontMetrics(n).horizontalAdvance(linhas_[size_t(i)].nomeCompleto) > w - 2 * xNome;
+        for (int i = 0; i < mostradas && !longo; ++i)
+            longo = fm.horizontalAdvance(linhas_[size_t(i)].nomeCompleto) > w - 2 * xNome;
         if (longo) {
             const QFont menor = comMaiusculas(figura, int(std::lround(79 * escalaDistante())));
             figura.setPixelSize(std::min(figura.pixelSize(), menor.pixelSize()));
@@ -297,16 +298,17 @@ void TfrmResumo::dispor()
     // Names of 60 px of capitals before the days' strips: where a name of
     // the page is whole beside them only smaller, the page shows none.
     const int piso = std::min(nome.pixelSize(), nomeDistante);
-    if (tamanhoComum(caixasNome, nome.pixelSize(), piso) == 0 &&
-        std::any_of(faixas.begin(), faixas.end(), [](int v) { return v > 0; }))
+    int tamanho = tamanhoComum(caixasNome, nome.pixelSize(), piso);
+    if (tamanho == 0 && std::any_of(faixas.begin(), faixas.end(), [](int v) { return v > 0; })) {
         for (size_t i = 0; i < caixasNome.size(); ++i) {
             caixasNome[i].setWidth(caixasNome[i].width() + faixas[i]);
             linhas_[i].nome->setGeometry(caixasNome[i]);
             if (linhas_[i].tendencia)
                 linhas_[i].tendencia->setVisible(false);
         }
+        tamanho = tamanhoComum(caixasNome, nome.pixelSize(), piso);
+    }
     // The names at the page's size; one too long for it, smaller, whole.
-    const int tamanho = tamanhoComum(caixasNome, nome.pixelSize(), piso);
     mostrarNomes(caixasNome, tamanho > 0 ? tamanho : piso, nome.pixelSize() * 6 / 10);
 }
 
