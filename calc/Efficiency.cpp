@@ -64,34 +64,42 @@ bool cabe(const WorkField* de, const WorkField* para)
     return para->size() <= 0 || (de->size() > 0 && de->size() <= para->size());
 }
 
-// A day-sector-employee row into its summary row of the table: found by its
-// key, or appended with the row's identity.
+// A summary row into the table: folded into the table's row of its key when
+// the table may hold one (procurar), appended otherwise.
 template <class Resumo, std::size_t N>
-void somarNaTabela(WorkTable& t, const Campo<Resumo> (&cs)[N], const LinhaTempo& l, bool diaria, double eficiencia)
+void gravarResumo(WorkTable& t, const Campo<Resumo> (&cs)[N], const Resumo& r, bool procurar)
 {
-    Resumo r{};
-    identidade(r, l);
-    if (campos::localizar(t, cs, r)) {
-        r = campos::ler(t, cs);
+    if (procurar && campos::localizar(t, cs, r)) {
+        Resumo e = campos::ler(t, cs);
+        juntarEficiencia(e, r);
         t.edit();
+        campos::gravar(t, cs, e);
     } else {
         t.append();
+        campos::gravar(t, cs, r);
     }
-    somarNoResumo(r, l, diaria, eficiencia);
-    campos::gravar(t, cs, r);
     t.post();
+}
+
+template <class Resumo, std::size_t N>
+void gravarResumos(WorkTable& t, const Campo<Resumo> (&cs)[N], const std::vector<Resumo>& rs, bool procurar)
+{
+    for (const Resumo& r : rs)
+        gravarResumo(t, cs, r, procurar);
 }
 
 } // namespace
 
 void TdmMarvessa::CalcularEficienciaLinhas()
 {
-    // The sector and sector-employee rows are summed by key in memory and
-    // written once each, in the order of their first row, when they start
-    // empty; rows already there are added to one percentage at a time.
+    // The run's rows are summed by key in memory, then each summary row is
+    // written once: appended, in the order of its first row, when the
+    // tables start empty and keep the codes whole; otherwise folded into
+    // the row of its key where the table has one (rows a caller added, or
+    // codes the table's fields cut to one key).
     using campos::campoDoCodigo;
     const CodigoCampo setor = CodigoCampo::Setor, funcionario = CodigoCampo::Funcionario;
-    const bool emMemoria =
+    const bool soAcrescentar =
         cdsSetores.active() && cdsSetorFunc.active() && !cdsSetores.filtered() && !cdsSetorFunc.filtered() &&
         cdsSetores.isEmpty() && cdsSetorFunc.isEmpty() &&
         cabe(campoDoCodigo(cdsTempoSetor, kCamposTempoSetor, setor), campoDoCodigo(cdsSetores, kCamposSetores, setor)) &&
@@ -108,29 +116,14 @@ void TdmMarvessa::CalcularEficienciaLinhas()
         if (const std::optional<double> p = percentual(l.soma))
             l.percEficiencia = p;
         const double eficiencia = l.percEficiencia.value_or(0);
-        const bool diaria = EhDiaria(l.chave.data);
-        if (emMemoria) {
-            resumo.somar(l, diaria, eficiencia);
-        } else {
-            somarNaTabela(cdsSetores, kCamposSetores, l, diaria, eficiencia);
-            somarNaTabela(cdsSetorFunc, kCamposSetorFunc, l, diaria, eficiencia);
-        }
-        resumo.somarDia(l, eficiencia);
+        resumo.somar(l, EhDiaria(l.chave.data), eficiencia);
         ++handled;
         FAtividade.fetch_add(1, std::memory_order_relaxed);
         if (FProgressEvent)
             FProgressEvent(total, handled, QStringLiteral("Calculando Eficiência"), handled == 1);
     }
-    for (const LinhaSetor& r : resumo.setores()) {
-        cdsSetores.append();
-        campos::gravar(cdsSetores, kCamposSetores, r);
-        cdsSetores.post();
-    }
-    for (const LinhaSetorFuncionario& r : resumo.setorFuncionarios()) {
-        cdsSetorFunc.append();
-        campos::gravar(cdsSetorFunc, kCamposSetorFunc, r);
-        cdsSetorFunc.post();
-    }
+    gravarResumos(cdsSetores, kCamposSetores, resumo.setores(), !soAcrescentar);
+    gravarResumos(cdsSetorFunc, kCamposSetorFunc, resumo.setorFuncionarios(), !soAcrescentar);
     FSetorDia = resumo.setorDia();
 }
 
@@ -141,24 +134,28 @@ bool TdmMarvessa::EhDiaria(double Data) const
     return Data == daynum::datePart(FDataLeitura) || (FDataInicial <= Data && Data <= FDataFinal);
 }
 
-// The summary rows' interface: one percentage of a day, sector and employee.
+// The summary rows' interface: one percentage of a day, sector and employee,
+// folded into its row by the rule a run's rows are.
 void TdmMarvessa::AcumularSetor(const QString& Setor, const QString& NomeSetor, std::int32_t Ordem, double Data,
                                 double Eficiencia)
 {
-    LinhaTempo l{};
-    l.chave = ChaveLinha{Data, Setor, QString()};
-    l.nomeSetor = NomeSetor;
-    l.ordem = Ordem;
-    somarNaTabela(cdsSetores, kCamposSetores, l, EhDiaria(Data), Eficiencia);
+    LinhaSetor r{};
+    r.codigo = Setor;
+    r.nome = NomeSetor;
+    r.ordem = Ordem;
+    somarEficiencia(r, EhDiaria(Data), Eficiencia);
+    gravarResumo(cdsSetores, kCamposSetores, r, true);
 }
 
 void TdmMarvessa::AcumularSetorFuncionario(const QString& Setor, const QString& Funcionario,
                                            const QString& NomeFuncionario, double Data, double Eficiencia)
 {
-    LinhaTempo l{};
-    l.chave = ChaveLinha{Data, Setor, Funcionario};
-    l.nomeFuncionario = NomeFuncionario;
-    somarNaTabela(cdsSetorFunc, kCamposSetorFunc, l, EhDiaria(Data), Eficiencia);
+    LinhaSetorFuncionario r{};
+    r.setor = Setor;
+    r.funcionario = Funcionario;
+    r.nomeFuncionario = NomeFuncionario;
+    somarEficiencia(r, EhDiaria(Data), Eficiencia);
+    gravarResumo(cdsSetorFunc, kCamposSetorFunc, r, true);
 }
 
 void TdmMarvessa::LimparCds(WorkTable& Tabela)

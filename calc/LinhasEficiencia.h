@@ -51,8 +51,8 @@ struct LinhaSetorDia {
 // A summary row: its identity taken from the first day-sector-employee row
 // of its key, and each later row of the key folded into it (the row's
 // percentage into the means of the reading day, when it is of that day, and
-// of the period). Both tables' rows are summed by this one rule, in memory
-// or in the table.
+// of the period). A run sums its rows by this rule in memory; a table's row
+// takes a run's summary, or a caller's one percentage, by juntarEficiencia.
 template <class Linha>
 void somarEficiencia(Linha& l, bool diaria, double eficiencia)
 {
@@ -64,6 +64,24 @@ void somarEficiencia(Linha& l, bool diaria, double eficiencia)
     ++l.qtdeEficienciaMes;
     l.somaEficienciaMes += eficiencia;
     l.mediaEficienciaMes = l.somaEficienciaMes / l.qtdeEficienciaMes;
+}
+
+// The summary de folded into the summary para of the same key: the sums and
+// counts added, the means made again. Folding a summary of one percentage
+// is somarEficiencia of it.
+template <class Linha>
+void juntarEficiencia(Linha& para, const Linha& de)
+{
+    if (de.qtdeEficiencia > 0) {
+        para.qtdeEficiencia += de.qtdeEficiencia;
+        para.somaEficiencia = para.somaEficiencia.value_or(0) + de.somaEficiencia.value_or(0);
+        para.mediaEficiencia = *para.somaEficiencia / para.qtdeEficiencia;
+    }
+    if (de.qtdeEficienciaMes > 0) {
+        para.qtdeEficienciaMes += de.qtdeEficienciaMes;
+        para.somaEficienciaMes += de.somaEficienciaMes;
+        para.mediaEficienciaMes = para.somaEficienciaMes / para.qtdeEficienciaMes;
+    }
 }
 
 inline void identidade(LinhaSetor& s, const LinhaTempo& l)
@@ -78,12 +96,6 @@ inline void identidade(LinhaSetorFuncionario& f, const LinhaTempo& l)
     f.setor = l.chave.setor;
     f.funcionario = l.chave.funcionario;
     f.nomeFuncionario = l.nomeFuncionario;
-}
-
-template <class Linha>
-void somarNoResumo(Linha& r, const LinhaTempo&, bool diaria, double eficiencia)
-{
-    somarEficiencia(r, diaria, eficiencia);
 }
 
 // The row's values in the order of the table's declared fields, as the

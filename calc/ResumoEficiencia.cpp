@@ -6,12 +6,8 @@
 
 void ResumoEficiencia::somar(const LinhaTempo& l, bool diaria, double eficiencia)
 {
-    somarNoResumo(setores_.de(l.chave.setor, l), l, diaria, eficiencia);
-    somarNoResumo(setorFuncionarios_.de(std::pair(l.chave.setor, l.chave.funcionario), l), l, diaria, eficiencia);
-}
-
-void ResumoEficiencia::somarDia(const LinhaTempo& l, double eficiencia)
-{
+    somarEficiencia(setores_.de(l.chave.setor, l), diaria, eficiencia);
+    somarEficiencia(setorFuncionarios_.de(std::pair(l.chave.setor, l.chave.funcionario), l), diaria, eficiencia);
     auto& [soma, qtde] = somaSetorDia_[l.chave.setor][daynum::datePart(l.chave.data)];
     soma += eficiencia;
     ++qtde;

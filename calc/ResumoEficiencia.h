@@ -16,11 +16,10 @@
 // order of their first row), and each sector's mean of each day.
 class ResumoEficiencia {
 public:
-    // A row into its sector's and its sector-employee's summary rows;
-    // diaria: a row of the reading day (or of the explicit period).
+    // A row into its sector's and its sector-employee's summary rows, and
+    // into its sector's mean of its day; diaria: a row of the reading day
+    // (or of the explicit period).
     void somar(const LinhaTempo& l, bool diaria, double eficiencia);
-    // A row's percentage into its sector's mean of its day.
-    void somarDia(const LinhaTempo& l, double eficiencia);
 
     const std::vector<LinhaSetor>& setores() const { return setores_.linhas; }
     const std::vector<LinhaSetorFuncionario>& setorFuncionarios() const { return setorFuncionarios_.linhas; }

@@ -160,3 +160,25 @@ TEST_F(Efficiency, EmptyTableLeavesSummariesEmptyWithoutProgress)
     EXPECT_EQ(dm.cdsSetorFunc.recordCount(), 0);
     EXPECT_FALSE(called);
 }
+
+// Summary rows already in the tables (a caller's percentages) take a run's
+// rows of their key by the same rule: a daily 80 and an earlier 40 added
+// first, then the run's 90 of the reading day and 60 of the day before.
+TEST_F(Efficiency, RowsAlreadySummedTakeTheRunsRowsOfTheirKey)
+{
+    fill({{kDay, "02", "001", 25920, 0, 480, 0, 0, 1, 0}, {kDay - 1, "02", "001", 17280, 0, 480, 0, 0, 1, 0}});
+    dm.AcumularSetor("02", "Setor 02", 2, kDay, 80);
+    dm.AcumularSetor("02", "Setor 02", 2, kDay - 5, 40);
+    dm.AcumularSetorFuncionario("02", "001", "Func 001", kDay, 80);
+    dm.AcumularSetorFuncionario("02", "001", "Func 001", kDay - 5, 40);
+    dm.CalcularEficiencia();
+    ASSERT_EQ(dm.cdsSetores.recordCount(), 1);
+    ASSERT_EQ(dm.cdsSetorFunc.recordCount(), 1);
+    for (WorkTable* t : {&sector("02"), &employee("02", "001")}) {
+        EXPECT_EQ(t->fieldByName("QTDE_EFICIENCIA").asInteger(), 2);
+        EXPECT_DOUBLE_EQ(t->fieldByName("SOMA_EFICIENCIA").asFloat(), 170);
+        EXPECT_DOUBLE_EQ(t->fieldByName("MEDIA_EFICIENCIA").asFloat(), 85);
+        EXPECT_EQ(t->fieldByName("QTDE_EFICIENCIA_MES").asInteger(), 4);
+        EXPECT_DOUBLE_EQ(t->fieldByName("MEDIA_EFICIENCIA_MES").asFloat(), (80 + 40 + 90 + 60) / 4.0);
+    }
+}
