@@ -41,33 +41,8 @@ enum class ParteRecarga {
     Conexao,  // the next run attaches again (the database or its credentials)
 };
 
-// The settings, in the list's order.
-enum class Ajuste {
-    DataBase,
-    Simplificado,
-    TempoTroca,
-    Funcionarios,
-    AgruparFuncionario,
-    Setores,
-    MinutosCompleto,
-    Resumo,
-    Relogio,
-    Meta,
-    Tendencia,
-    Distante,
-    Contato,
-    HorasMinimas,
-    Periodo,
-    Metas,
-    DB,
-    ACESSO,
-    Chave,
-    Usuario,
-    SenhaArquivo,
-    SenhaCredencial,
-    ConsultasParalelas,
-    ConsultasOriginais,
-};
+// The settings, by id: declared with their rows in app/ListaAjustes.h.
+enum class Ajuste : int;
 
 // A value per sector, by the code as the settings write it.
 using ValoresPorSetor = QMap<QString, double>;
@@ -165,3 +140,6 @@ QString lerTexto(const IniFile& ini, const Configuracao& c);
 int lerInteiro(const IniFile& ini, Ajuste id);
 // A setting's value as the file gives it; nullopt when the file has none.
 std::optional<QString> lerEscrito(const IniFile& ini, Ajuste id);
+
+// The settings list itself.
+#include "app/ListaAjustes.h"
