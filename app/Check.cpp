@@ -152,7 +152,7 @@ QStringList datasSemIndice(SqlConnection& con)
 // statement went whole.
 QString descreverForma(const Calculo& calc)
 {
-    if (calc.ConsultasOriginais())
+    if (calc.ajustes().consultasOriginais)
         return QStringLiteral("Consultas de produção e de etiquetas: inteiras, como projetadas, com as subconsultas "
                               "no servidor (ConsultasOriginais=S)\n");
     const FormaConsultas& f = calc.UltimaFormaConsultas();

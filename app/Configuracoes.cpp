@@ -112,27 +112,6 @@ std::optional<EmUso> metaEmUso(const QString& escrito, const ValoresAjuste&)
     return EmUso{QStringLiteral("nenhuma (sem cores)"), QStringLiteral("não é um percentual acima de 0")};
 }
 
-// Periodo: "Mes" (or "Mês", any case) is the calendar month; anything else
-// the 31 days.
-static bool ehMes(const QString& texto)
-{
-    const QString t = texto.trimmed();
-    return t.compare(QStringLiteral("Mes"), Qt::CaseInsensitive) == 0 ||
-           t.compare(QStringLiteral("Mês"), Qt::CaseInsensitive) == 0;
-}
-
-ValorAjuste lerPeriodo(const IniFile& ini, const Configuracao& c)
-{
-    return ehMes(lerTexto(ini, c));
-}
-
-std::optional<EmUso> periodoEmUso(const QString& escrito, const ValoresAjuste&)
-{
-    if (escrito.trimmed().isEmpty() || ehMes(escrito))
-        return std::nullopt;
-    return EmUso{QStringLiteral("31 dias"), QStringLiteral("só \"Mes\" muda o período")};
-}
-
 // [Metas]: the keys whose value reads as a target; --check names the others.
 ValorAjuste lerMetas(const IniFile& ini, const Configuracao& c)
 {
@@ -246,12 +225,28 @@ ValoresAjuste::ValoresAjuste() : ValoresAjuste(lerValores(IniFile())) {}
 
 ValoresAjuste::ValoresAjuste(Vazios) : valores_(configuracoes().size()) {}
 
+namespace {
+
+// A Palavra setting's text: one of its row's words, in any case.
+bool ehPalavra(const Configuracao& c, const QString& texto)
+{
+    const QString t = texto.trimmed();
+    for (const QString& p : QString::fromUtf8(c.palavras).split(QLatin1Char('|')))
+        if (t.compare(p, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
 ValoresAjuste lerValores(const IniFile& ini)
 {
     ValoresAjuste v(ValoresAjuste::Vazios{});
     for (const Configuracao& c : configuracoes()) {
         if (c.ler)
             v.definir(c.id, c.ler(ini, c));
+        else if (c.leitura == Leitura::Palavra)
+            v.definir(c.id, ehPalavra(c, lerTexto(ini, c)));
         else if (c.leitura == Leitura::SimNao)
             v.definir(c.id, lerTexto(ini, c) == QLatin1String("S"));
         else if (c.leitura == Leitura::Inteiro)
@@ -260,6 +255,15 @@ ValoresAjuste lerValores(const IniFile& ini)
             v.definir(c.id, lerTexto(ini, c));
     }
     return v;
+}
+
+AjustesCalculo ajustesCalculo(const ValoresAjuste& valores)
+{
+    AjustesCalculo a;
+    for (const Configuracao& c : configuracoes())
+        if (c.calculo)
+            a.*c.calculo = std::get<bool>(valores[c.id]);
+    return a;
 }
 
 std::optional<EmUso> valorEmUso(const Configuracao& c, const QString& escrito, const ValoresAjuste& lidos)
@@ -272,6 +276,13 @@ std::optional<EmUso> valorEmUso(const Configuracao& c, const QString& escrito, c
             return std::nullopt;
         return EmUso{QStringLiteral("N (%1)").arg(QString::fromUtf8(c.desligado)),
                      QStringLiteral("só \"S\" %1").arg(QString::fromUtf8(c.ligar))};
+    }
+    if (c.leitura == Leitura::Palavra) {
+        if (escrito.trimmed().isEmpty() || ehPalavra(c, escrito))
+            return std::nullopt;
+        return EmUso{QString::fromUtf8(c.semValor ? c.semValor : c.padrao),
+                     QStringLiteral("só \"%1\" %2")
+                         .arg(QString::fromUtf8(c.palavras).section(QLatin1Char('|'), 0, 0), QString::fromUtf8(c.ligar))};
     }
     if (c.leitura == Leitura::Inteiro && !parseIniInteger(escrito))
         return EmUso{QStringLiteral("%1 (padrão)").arg(QString::fromUtf8(c.padrao)), QStringLiteral("não é um número inteiro")};

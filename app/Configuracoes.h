@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/IniFile.h"
+#include "calc/AjustesCalculo.h"
 
 #include <QMap>
 #include <QString>
@@ -29,6 +30,7 @@ enum class Leitura {
     Texto,   // as written
     Inteiro, // decimal, or hexadecimal after "0x"; the default when not a number
     SimNao,  // "S" is yes, anything else no
+    Palavra, // yes when it is one of the row's words (any case), anything else no
     Data,    // a regional short date, optionally with a time
     Lista,   // codes separated by commas or blanks
     PorSetor, // a section of its own: a key per sector code, each with its value
@@ -107,10 +109,18 @@ struct Configuracao {
     // Whether the display reads it: a reload gives it to the pages at once;
     // the others only between runs.
     bool naTela = false;
+    // The member of the calculation's settings its value (a switch) feeds.
+    bool AjustesCalculo::*calculo = nullptr;
+    // Palavra: the words that turn it on, separated by '|', the first the
+    // one --check names ("só \"Mes\" muda o período", with ligar).
+    const char* palavras = nullptr;
 };
 
 // The settings' values in use as the file gives them.
 ValoresAjuste lerValores(const IniFile& ini);
+// What the calculation is given of them: each member from the row that
+// names it.
+AjustesCalculo ajustesCalculo(const ValoresAjuste& valores);
 // What --check says of the written value of a setting, when the program
 // uses another.
 std::optional<EmUso> valorEmUso(const Configuracao& c, const QString& escrito, const ValoresAjuste& lidos);

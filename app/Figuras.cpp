@@ -14,7 +14,7 @@ Figuras lerFiguras(Calculo& calc, const ValoresAjuste& ajustes)
     const QString& funcionarios = ajustes.valor<QString>(Ajuste::Funcionarios);
     Figuras f;
     f.dia = calc.DataLeitura();
-    f.periodoMes = calc.PeriodoMes();
+    f.calculo = calc.ajustes();
     f.setoresPorValor = calc.SetoresNumericos();
     for (const QString& codigo : calc.CodigosSetores())
         f.setoresExistentes.insert(chaveCodigo(codigo, f.setoresPorValor));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calc/AjustesCalculo.h"
 #include "calc/LinhasEficiencia.h"
 #include "calc/TPeriodoProducao.h"
 
@@ -35,7 +36,7 @@ struct PaginaSetor {
 struct Figuras {
     static constexpr int kDiasTendencia = TPeriodoProducao::kDias; // a figure for each day of the period
     double dia = 0; // the reading day
-    bool periodoMes = false; // the monthly figures are the calendar month's, not the 31 days'
+    AjustesCalculo calculo; // the settings the run was made with
     std::vector<PaginaSetor> setores;
     QSet<QString> setoresExistentes; // empty when the sector table was not read
     bool setoresPorValor = false;    // sector codes of a numeric column

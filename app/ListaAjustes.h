@@ -45,13 +45,11 @@ ValorAjuste lerContato(const IniFile& ini, const Configuracao& c);
 ValorAjuste lerDia(const IniFile& ini, const Configuracao& c);
 ValorAjuste lerMetaAjuste(const IniFile& ini, const Configuracao& c);
 ValorAjuste lerMetas(const IniFile& ini, const Configuracao& c);
-ValorAjuste lerPeriodo(const IniFile& ini, const Configuracao& c);
 ValorAjuste lerPorFuncionario(const IniFile& ini, const Configuracao& c);
 ValorAjuste lerSetores(const IniFile& ini, const Configuracao& c);
 ValorAjuste lerTempoTroca(const IniFile& ini, const Configuracao& c);
 std::optional<EmUso> metaEmUso(const QString& escrito, const ValoresAjuste& lidos);
 std::optional<EmUso> minutosCompletoEmUso(const QString& escrito, const ValoresAjuste& lidos);
-std::optional<EmUso> periodoEmUso(const QString& escrito, const ValoresAjuste& lidos);
 std::optional<EmUso> setoresEmUso(const QString& escrito, const ValoresAjuste& lidos);
 std::optional<EmUso> tempoTrocaEmUso(const QString& escrito, const ValoresAjuste& lidos);
 } // namespace leituras
@@ -70,7 +68,8 @@ inline constexpr Configuracao kConfiguracoes[] = {
      "Texto que continua o filtro de funcionários de cada setor; o programa fecha o último parêntese.", {}, nullptr,
      nullptr, nullptr, nullptr, true},
     {Ajuste::AgruparFuncionario, "Tolvaneo", "AgruparFuncionario", "1", nullptr, Leitura::Inteiro, ParteRecarga::Execucao,
-     "0: o expediente é lançado por setor; outro valor: por funcionário.", {}, leituras::lerPorFuncionario},
+     "0: o expediente é lançado por setor; outro valor: por funcionário.", {}, leituras::lerPorFuncionario, nullptr,
+     nullptr, nullptr, false, &AjustesCalculo::porFuncionario},
     {Ajuste::Setores, "Tolvaneo", "Setores", "", nullptr, Leitura::Lista, ParteRecarga::Execucao,
      "Os setores a mostrar, por código, em ordem.", {}, leituras::lerSetores, leituras::setoresEmUso, nullptr, nullptr, true},
     {Ajuste::MinutosCompleto, "Tolvaneo", "MinutosCompleto", "30", nullptr, Leitura::Inteiro, ParteRecarga::Execucao,
@@ -100,9 +99,10 @@ inline constexpr Configuracao kConfiguracoes[] = {
     {Ajuste::HorasMinimas, "Tolvaneo", "HorasMinimas", "0", nullptr, Leitura::Inteiro, ParteRecarga::Execucao,
      "Horas de expediente (normais e extras) no período abaixo das quais um funcionário fica fora das páginas; "
      "ele segue contado no setor. 0: todos aparecem.", 0, nullptr, nullptr, nullptr, nullptr, true},
-    {Ajuste::Periodo, "Tolvaneo", "Periodo", "", "31 dias", Leitura::Texto, ParteRecarga::Execucao,
+    {Ajuste::Periodo, "Tolvaneo", "Periodo", "", "31 dias", Leitura::Palavra, ParteRecarga::Execucao,
      "Mes: o desempenho mensal é o do mês do dia de leitura, do dia 1 até ele, e o título diz \"do mês\"; sem ele, "
-     "o dos 31 dias que terminam no dia de leitura.", {}, leituras::lerPeriodo, leituras::periodoEmUso},
+     "o dos 31 dias que terminam no dia de leitura.", {}, nullptr, nullptr, nullptr, "muda o período", false,
+     &AjustesCalculo::periodoMes, "Mes|Mês"},
     {Ajuste::Metas, "Metas", "*", "", "nenhuma", Leitura::PorSetor, ParteRecarga::Tela,
      "Um percentual alvo por setor, uma linha cada (03=90): no lugar de Meta para aquele setor, nas suas "
      "páginas e na sua linha da visão geral.", {}, leituras::lerMetas, nullptr, nullptr, nullptr, true},
@@ -119,12 +119,14 @@ inline constexpr Configuracao kConfiguracoes[] = {
      "N ou 1: uma consulta de cada vez, numa conexão só: o menor trabalho para o servidor. S: a consulta de "
      "etiquetas corre ao lado das de produção e de corte, na sua própria conexão: o servidor usa até dois "
      "núcleos e os números aparecem um pouco antes, com um pouco mais de trabalho no total.",
-     {}, leituras::lerConsultasParalelasAjuste, leituras::consultasParalelasEmUso},
+     {}, leituras::lerConsultasParalelasAjuste, leituras::consultasParalelasEmUso, nullptr, nullptr, false,
+     &AjustesCalculo::consultasParalelas},
     {Ajuste::ConsultasOriginais, "Banco", "ConsultasOriginais", "N", nullptr, Leitura::SimNao, ParteRecarga::Execucao,
      "S: as consultas de produção e de etiquetas vão inteiras ao servidor, com as subconsultas que buscam tempos e "
      "nomes (para um técnico comparar). Outro valor: as tabelas pequenas (setores, nomes dos funcionários, tempos "
      "dos produtos) são lidas inteiras e ligadas no programa: as mesmas linhas, com bem menos trabalho do "
-     "servidor.", {}, nullptr, nullptr, "consultas enxutas", "envia as consultas inteiras"},
+     "servidor.", {}, nullptr, nullptr, "consultas enxutas", "envia as consultas inteiras", false,
+     &AjustesCalculo::consultasOriginais},
 };
 
 namespace lista_ajustes {

@@ -202,11 +202,8 @@ void TdmPrinc::sqlConAfterConnect()
 
 void TdmPrinc::configurarCalculo(Calculo& calc) const
 {
+    calc.configurar(ajustesCalculo(Valores()));
     calc.setDataLeitura(FDataIndicador);
-    calc.setExpedienteProducaoPorFunc(PorFuncionario());
-    calc.setPeriodoMes(valor<bool>(Ajuste::Periodo));
-    calc.setConsultasParalelas(ConsultasParalelas());
-    calc.setConsultasOriginais(ConsultasOriginais());
 }
 
 void TdmPrinc::CarregarConfiguracoes()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calc/AjustesCalculo.h"
 #include "calc/CalcTypes.h"
 #include "calc/LinhasEficiencia.h"
 
@@ -45,19 +46,15 @@ public:
     virtual bool SetoresNumericos() const = 0;
     virtual bool FuncionariosNumericos() const = 0;
 
-    // The settings a run is made with.
+    // The settings a run is made with, whole, and the reading day of the
+    // next run.
+    virtual const AjustesCalculo& ajustes() const = 0;
+    virtual void configurar(const AjustesCalculo& a) = 0;
     virtual double DataLeitura() const = 0;
     virtual void setDataLeitura(double v) = 0;
-    virtual bool ExpedienteProducaoPorFunc() const = 0;
-    virtual void setExpedienteProducaoPorFunc(bool v) = 0;
-    virtual bool PeriodoMes() const = 0;
-    virtual void setPeriodoMes(bool v) = 0;
-    virtual void setConsultasParalelas(bool v) = 0;
     // For tests: runs on the fetching thread of each source read beside the
     // run (1, 2) after its first record, with that source's connection.
     virtual void setAoBuscar(std::function<void(int fonte, SqlConnection&)> f) = 0;
-    virtual bool ConsultasOriginais() const = 0;
-    virtual void setConsultasOriginais(bool v) = 0;
     virtual void setGravarConsultas(bool v) = 0;
 
     // A run: full (GerarCdsEficiencia) or a refresh of the reading day

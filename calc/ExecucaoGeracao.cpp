@@ -48,7 +48,7 @@ void TdmMarvessa::GerarCdsEficiencia()
         FPeriodoProducao->setDataFim(FDataFinal);
     if (FDataLeitura > 0) {
         const double dia = daynum::datePart(FDataLeitura);
-        FPeriodoProducao->setDataIni(FPeriodoMes ? dia - (daynum::toDate(dia).day() - 1)
+        FPeriodoProducao->setDataIni(FAjustes.periodoMes ? dia - (daynum::toDate(dia).day() - 1)
                                                  : FDataLeitura - (TPeriodoProducao::kDias - 1));
         FPeriodoProducao->setDataFim(FDataLeitura);
     }
@@ -207,7 +207,7 @@ void TdmMarvessa::ProcessarEtiquetasUnitarias()
 
 void TdmMarvessa::PrepararConsultas(bool completa)
 {
-    if (FConsultasOriginais || !FSQLConnection || !FSQLConnection->connected()) {
+    if (FAjustes.consultasOriginais || !FSQLConnection || !FSQLConnection->connected()) {
         FUltimaForma = {};
         FFormaLida = false;
         return;
@@ -249,7 +249,7 @@ void TdmMarvessa::AbrirFontes()
     // program, side by side on the fetch's thread. A refresh run reads one
     // day on its one attachment: attaching another would cost it more than
     // reading beside saves.
-    const bool paralelas = FConsultasParalelas && FExecucaoCompleta.load(std::memory_order_relaxed) &&
+    const bool paralelas = FAjustes.consultasParalelas && FExecucaoCompleta.load(std::memory_order_relaxed) &&
                            FSQLConnection && FSQLConnection->connected();
     FRun->etiquetasNoPrograma = FRun->forma.etiquetasNoPrograma && FRun->consultas;
     MontarSqlProdSetor();
@@ -475,7 +475,7 @@ bool TdmMarvessa::TemExpediente(const QString& Setor, const QString& Funcionario
         const regra::Turno* t = a->entrada(Data, Setor, Funcionario).turno;
         return t && t->qtde > 0;
     }
-    const QString func = FExpedienteProducaoPorFunc ? Funcionario : QString();
+    const QString func = FAjustes.porFuncionario ? Funcionario : QString();
     if (!cdsProdExped.active() || !cdsProdExped.findKey({V::date(Data), V::text(Setor), V::text(func)}))
         return false;
     return shiftFields().qtde->asInteger() > 0;

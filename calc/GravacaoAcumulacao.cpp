@@ -16,7 +16,7 @@ void TdmMarvessa::IniciarAcumulacao()
     // one), damaged rows left out.
     FRun->acumulacao = std::make_unique<AcumulacaoTempos>(
         daynum::datePart(FPeriodoProducao->DataIni()), FPeriodoProducao->DataFim(),
-        regra::Agora::de(platform::clock().now()), FExpedienteProducaoPorFunc);
+        regra::Agora::de(platform::clock().now()), FAjustes.porFuncionario);
     AcumulacaoTempos& a = *FRun->acumulacao;
     const double diaLeitura = FDataLeitura > 0 ? daynum::datePart(FDataLeitura) : -1;
     FShiftFields.reset(); // the table's fields are made anew by the opening
@@ -31,7 +31,7 @@ void TdmMarvessa::IniciarAcumulacao()
         a.adicionarTurno(ChaveLinha{pe.data->asDateTime(), pe.setor->asString(), pe.funcionario->asString()},
                          [&] { return turno(pe); });
         if (pe.data->asDateTime() == diaLeitura && pe.qtde->asInteger() > 0)
-            marcarPresente(pe.setor->asString(), FExpedienteProducaoPorFunc ? pe.funcionario->asString() : QString());
+            marcarPresente(pe.setor->asString(), FAjustes.porFuncionario ? pe.funcionario->asString() : QString());
     });
     cdsProdExped.close();
 }

@@ -50,7 +50,7 @@ void TdmMarvessa::marcarPresente(const QString& setor, const QString& funcionari
 bool TdmMarvessa::presenteNoDia(const QString& setor, const QString& funcionario) const
 {
     return FPresentesNoDia.contains({setor, funcionario}) ||
-           (!FExpedienteProducaoPorFunc && FPresentesNoDia.contains({setor, QString()}));
+           (!FAjustes.porFuncionario && FPresentesNoDia.contains({setor, QString()}));
 }
 
 std::vector<LinhaSetorDia> TdmMarvessa::LinhasSetorDia() const

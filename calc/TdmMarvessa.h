@@ -88,14 +88,14 @@ public:
     // contend for its cache). Off (the default): one after another, on the
     // run's connection alone, the least work for the server. The tables are
     // the same either way.
-    void setConsultasParalelas(bool v) override { FConsultasParalelas = v; }
-    bool ConsultasParalelas() const { return FConsultasParalelas; }
+    void setConsultasParalelas(bool v) { FAjustes.consultasParalelas = v; }
+    bool ConsultasParalelas() const { return FAjustes.consultasParalelas; }
     // Whether a run sends the production and label statements whole, their
     // sub-selects answered by the server (off by default). Off: where the
     // keys compare in memory as the database compares them, the look-up
     // tables are read whole once and joined in memory, for the same rows.
-    void setConsultasOriginais(bool v) override { FConsultasOriginais = v; }
-    bool ConsultasOriginais() const override { return FConsultasOriginais; }
+    void setConsultasOriginais(bool v) { FAjustes.consultasOriginais = v; }
+    bool ConsultasOriginais() const { return FAjustes.consultasOriginais; }
     // The form the last run sent its statements in, and why not the lighter one.
     const FormaConsultas& UltimaFormaConsultas() const override { return FUltimaForma; }
     // For tests: runs on the fetching thread of each source read beside the
@@ -125,12 +125,14 @@ public:
     // The products whose times the last run read from PRODUTO_TEMPO, in
     // the order it read them.
     const QStringList& ProdutosLidos() const { return FProdutosLidos; }
-    bool ExpedienteProducaoPorFunc() const override { return FExpedienteProducaoPorFunc; }
-    void setExpedienteProducaoPorFunc(bool v) override { FExpedienteProducaoPorFunc = v; }
+    bool ExpedienteProducaoPorFunc() const { return FAjustes.porFuncionario; }
+    void setExpedienteProducaoPorFunc(bool v) { FAjustes.porFuncionario = v; }
+    const AjustesCalculo& ajustes() const override { return FAjustes; }
+    void configurar(const AjustesCalculo& a) override { FAjustes = a; }
     // The period of a full run: the calendar month up to the reading day
     // instead of the 31 days ending on it.
-    bool PeriodoMes() const override { return FPeriodoMes; }
-    void setPeriodoMes(bool v) override { FPeriodoMes = v; }
+    bool PeriodoMes() const { return FAjustes.periodoMes; }
+    void setPeriodoMes(bool v) { FAjustes.periodoMes = v; }
     // Whether the database holds the sector and the employee codes in
     // numeric columns: the page filters then compare them by value, as the
     // database compares such a column ('01' finds the sector 1).
@@ -322,8 +324,7 @@ private:
     double FDataLeitura = 0;
     double FDataInicial = 0;
     double FDataFinal = 0;
-    bool FExpedienteProducaoPorFunc = false;
-    bool FPeriodoMes = false;
+    AjustesCalculo FAjustes;
     bool FSetoresNumericos = false;
     bool FFuncionariosNumericos = false;
     std::int64_t FRegistrosLidos = 0;
@@ -351,8 +352,6 @@ private:
     void Gerar(bool completa);
     void Executar(bool completa);
     SqlConnection* FSQLConnection = nullptr;
-    bool FConsultasParalelas = false;
-    bool FConsultasOriginais = false;
     FormaConsultas FUltimaForma;
     bool FFormaLida = false; // FUltimaForma read from the database by a full run
     bool FTemposDoPeriodo = false; // the last full run found the product times too many to read whole

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "calc/AjustesCalculo.h"
+
 #include <QtGlobal>
 
 // The pages' colours and designed sizes, named once. Colours are stored
@@ -18,17 +20,18 @@ inline constexpr int kAlturaTopo = 83;    // the top bar
 inline constexpr int kAlturaTitulos = 45; // the column headings' bar, and the top bar's labels
 inline constexpr int kTopoRotulos = 18;   // where the top bar's labels stand
 
-// The two figures' headings, as designed and from afar (UTF-8).
-inline constexpr const char* kTituloDiario = "Desempenho diário";
-inline constexpr const char* kTituloMensal = "Desempenho mensal";
-inline constexpr const char* kTituloDiarioDistante = "Diário";
-inline constexpr const char* kTituloMensalDistante = "Mensal";
-// The monthly column over the calendar month (Periodo=Mes).
-inline constexpr const char* kTituloMes = "Desempenho do mês";
-inline constexpr const char* kTituloMesDistante = "Mês";
-inline const char* tituloMensal(bool mes, bool distante)
+// The two figures' headings (UTF-8), as designed and from afar, for the
+// settings the figures on show were made with: the monthly one names the
+// period it covers.
+struct Titulos {
+    const char* diario;
+    const char* mensal;
+};
+inline Titulos titulos(const AjustesCalculo& calculo, bool distante)
 {
-    return mes ? (distante ? kTituloMesDistante : kTituloMes) : (distante ? kTituloMensalDistante : kTituloMensal);
+    if (calculo.periodoMes)
+        return {distante ? "Diário" : "Desempenho diário", distante ? "Mês" : "Desempenho do mês"};
+    return {distante ? "Diário" : "Desempenho diário", distante ? "Mensal" : "Desempenho mensal"};
 }
 
 } // namespace desenho

@@ -270,7 +270,7 @@ void TfrmPrincipal::mostrarResumo(const PaginaRotacao& pagina)
     FResumo->show();
     FResumo->raise();
     mostrarTitulo(QStringLiteral("Visão geral"));
-    FResumo->setPeriodoMes(FCiclo->rotacao().figuras().periodoMes);
+    FResumo->setCalculo(FCiclo->rotacao().figuras().calculo);
     FResumo->mostrar(pagina);
     atualizarInfo();
     if (onPrimeiraPagina)
@@ -299,7 +299,7 @@ void TfrmPrincipal::mostrarPagina(const PaginaSetor& pagina)
         FRelatorio->raise();
     }
     FRelatorio->Clear();
-    FRelatorio->setPeriodoMes(FCiclo->rotacao().figuras().periodoMes);
+    FRelatorio->setCalculo(FCiclo->rotacao().figuras().calculo);
     mostrarTitulo(pagina.nome, pagina.codigo);
     for (const LinhaSetorFuncionario& l : pagina.funcionarios)
         FRelatorio->AddFuncionario(new TFuncionario(l));

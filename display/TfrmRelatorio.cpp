@@ -41,9 +41,11 @@ void TGradiente::paintEvent(QPaintEvent*)
     }
 }
 
-void TfrmRelatorio::setPeriodoMes(bool mes)
+void TfrmRelatorio::setCalculo(const AjustesCalculo& calculo)
 {
-    lblMensal->setText(QString::fromUtf8(desenho::tituloMensal(mes, FDistante)));
+    const desenho::Titulos t = desenho::titulos(calculo, FDistante);
+    lblDiario->setText(QString::fromUtf8(t.diario));
+    lblMensal->setText(QString::fromUtf8(t.mensal));
 }
 
 TfrmRelatorio::TfrmRelatorio(const ValoresAjuste& ajustes, QWidget* parent)
@@ -96,11 +98,9 @@ TfrmRelatorio::TfrmRelatorio(const ValoresAjuste& ajustes, QWidget* parent)
         setTextColor(label, Qt::black);
         return label;
     };
-    lblDiario = heading(QStringLiteral("lblDiario"),
-                        QString::fromUtf8(distante ? desenho::kTituloDiarioDistante : desenho::kTituloDiario),
-                        c.xDiario, c.largura);
-    lblMensal = heading(QStringLiteral("lblMensal"), QString::fromUtf8(desenho::tituloMensal(false, distante)),
-                        c.xMensal, c.largura);
+    const desenho::Titulos t = desenho::titulos(AjustesCalculo{}, distante);
+    lblDiario = heading(QStringLiteral("lblDiario"), QString::fromUtf8(t.diario), c.xDiario, c.largura);
+    lblMensal = heading(QStringLiteral("lblMensal"), QString::fromUtf8(t.mensal), c.xMensal, c.largura);
     const int layout = indiceLayout(simplificado, distante && tela.width() < tela.height());
     for (const ColunaLinha& col : colunasLinha())
         titulosColunas.push_back(heading(QStringLiteral("titulo_") + QString::fromLatin1(col.nome),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/PaginasRotacao.h"
+#include "calc/AjustesCalculo.h"
 #include "display/Colunas.h"
 #include "display/Desenho.h"
 #include "display/LinhaAtualizado.h"
@@ -98,8 +99,8 @@ public:
     TGradiente* BarraTitulo;
     QLabel* lblDiario;
     QLabel* lblMensal;
-    // The monthly column's heading: the calendar month's, or the 31 days'.
-    void setPeriodoMes(bool mes);
+    // The headings for the settings the figures on show were made with.
+    void setCalculo(const AjustesCalculo& calculo);
     // From afar: how fresh the figures are, on the heading bar.
     void setAtualizado(const QString& texto);
     QLabel* lblAtualizado() const;

@@ -38,8 +38,9 @@ TfrmResumo::TfrmResumo(const ValoresAjuste& ajustes, QWidget* parent)
         setTextColor(l, Qt::black);
         return l;
     };
-    lblDiario_ = heading(QString::fromUtf8(distante ? desenho::kTituloDiarioDistante : desenho::kTituloDiario));
-    lblMensal_ = heading(QString::fromUtf8(desenho::tituloMensal(false, distante)));
+    const desenho::Titulos t = desenho::titulos(AjustesCalculo{}, distante);
+    lblDiario_ = heading(QString::fromUtf8(t.diario));
+    lblMensal_ = heading(QString::fromUtf8(t.mensal));
     if (distante)
         atualizado_ = std::make_unique<LinhaAtualizado>(barra_, fonteTitulos());
     for (int i = 0; i < linhas; ++i) {
@@ -103,9 +104,11 @@ void TfrmResumo::mostrar(const PaginaRotacao& pagina)
 
 TfrmResumo::~TfrmResumo() = default;
 
-void TfrmResumo::setPeriodoMes(bool mes)
+void TfrmResumo::setCalculo(const AjustesCalculo& calculo)
 {
-    lblMensal_->setText(QString::fromUtf8(desenho::tituloMensal(mes, distante_)));
+    const desenho::Titulos t = desenho::titulos(calculo, distante_);
+    lblDiario_->setText(QString::fromUtf8(t.diario));
+    lblMensal_->setText(QString::fromUtf8(t.mensal));
 }
 
 void TfrmResumo::setAtualizado(const QString& texto)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/PaginasRotacao.h"
+#include "calc/AjustesCalculo.h"
 #include "display/GraficoTendencia.h"
 #include "display/MarcaMeta.h"
 
@@ -41,8 +42,8 @@ public:
     void mostrar(const PaginaRotacao& pagina);
     // Old figures: every percentage grey.
     void setAntigos(bool v);
-    // The monthly column's heading: the calendar month's, or the 31 days'.
-    void setPeriodoMes(bool mes);
+    // The headings for the settings the figures on show were made with.
+    void setCalculo(const AjustesCalculo& calculo);
     // From afar: how fresh the figures are, on the heading bar.
     void setAtualizado(const QString& texto);
     QLabel* lblAtualizado() const;

@@ -130,3 +130,32 @@ TEST(Configuracoes, ThePackageCarriesTheProgramsVersion)
 }
 
 } // namespace
+
+// A setting read as one of its words (Periodo): on for any of them in any
+// case and with blanks around, off for anything else; --check names the
+// word for a text that is not one of them, and says nothing of an empty one.
+TEST(Configuracoes, AWordSettingIsOnOnlyForItsWords)
+{
+    const struct {
+        const char* escrito;
+        bool ligado;
+        const char* emUso; // nullptr: --check shows it as written
+    } casos[] = {
+        {"Mes", true, nullptr},      {"mês", true, nullptr},   {"  MÊS ", true, nullptr},
+        {"", false, nullptr},        {"Mensal", false, "31 dias: só \"Mes\" muda o período"},
+        {"S", false, "31 dias: só \"Mes\" muda o período"},
+    };
+    const Configuracao& c = configuracao(Ajuste::Periodo);
+    ASSERT_EQ(c.leitura, Leitura::Palavra);
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.escrito);
+        const ValoresAjuste v = lerValores(IniFile::fromBytes(QByteArray("[Tolvaneo]\nPeriodo=") + caso.escrito + "\n"));
+        EXPECT_EQ(v.valor<bool>(Ajuste::Periodo), caso.ligado);
+        EXPECT_EQ(ajustesCalculo(v).periodoMes, caso.ligado);
+        const std::optional<EmUso> u = valorEmUso(c, QString::fromUtf8(caso.escrito), v);
+        if (caso.emUso)
+            EXPECT_EQ(u ? (u->valor + QStringLiteral(": ") + u->motivo).toStdString() : std::string(), caso.emUso);
+        else
+            EXPECT_FALSE(u);
+    }
+}

@@ -80,15 +80,14 @@ TEST(ConsultasParalelas, AnAttachmentLostMidRunFailsTheRunWholeAndTheNextRunSucc
     const std::unique_ptr<Calculo> modulo = novoCalculo();
     Calculo& calc = *modulo;
     calc.setSQLCOnnection(&con);
-    calc.setExpedienteProducaoPorFunc(true);
     const double dia = daynum::fromDate(QDate(2026, 11, 5));
     const QDateTime agora(QDate(2026, 11, 5), QTime(23, 59));
     PlanoGeracao plano(0); // every run full
 
-    calc.setConsultasParalelas(false);
+    calc.configurar({.porFuncionario = true, .consultasParalelas = false});
     ASSERT_TRUE(executarGeracao(calc, con, plano, dia, agora).ok);
     const QByteArray serial = tabelas(calc);
-    calc.setConsultasParalelas(true);
+    calc.configurar({.porFuncionario = true, .consultasParalelas = true});
 
     int cortadas = 0;
     calc.setAoBuscar([&](int f, SqlConnection& c) {

@@ -113,7 +113,7 @@ protected:
     {
         con.open();
         calc.setSQLCOnnection(&con);
-        calc.setExpedienteProducaoPorFunc(porFuncionario);
+        calc.configurar({.porFuncionario = porFuncionario});
     }
     ExecucaoGeracao run(Calculo& calc, SqlConnection& con, PlanoGeracao& plano, double day = kDay)
     {

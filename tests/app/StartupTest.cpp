@@ -52,7 +52,7 @@ TEST(Startup, AfterConnectCreatesTheCalculationModule)
     EXPECT_EQ(calculoPrincipal()->SQLCOnnection(), &dm->sqlCon);
     EXPECT_DOUBLE_EQ(dm->DataIndicador(), 46331.0 + 14.5 / 24);
     EXPECT_EQ(calculoPrincipal()->DataLeitura(), dm->DataIndicador());
-    EXPECT_FALSE(calculoPrincipal()->ExpedienteProducaoPorFunc());
+    EXPECT_FALSE(calculoPrincipal()->ajustes().porFuncionario);
     dm.reset();
     EXPECT_EQ(calculoPrincipal(), nullptr);
 }
