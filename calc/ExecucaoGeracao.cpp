@@ -49,7 +49,7 @@ void TdmMarvessa::GerarCdsEficiencia()
     if (FDataLeitura > 0) {
         const double dia = daynum::datePart(FDataLeitura);
         FPeriodoProducao->setDataIni(FAjustes.periodoMes ? dia - (daynum::toDate(dia).day() - 1)
-                                                 : FDataLeitura - (TPeriodoProducao::kDias - 1));
+                                                : FDataLeitura - (TPeriodoProducao::kDias - 1));
         FPeriodoProducao->setDataFim(FDataLeitura);
     }
     Gerar(true);

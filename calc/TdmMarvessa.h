@@ -129,10 +129,6 @@ public:
     void setExpedienteProducaoPorFunc(bool v) { FAjustes.porFuncionario = v; }
     const AjustesCalculo& ajustes() const override { return FAjustes; }
     void configurar(const AjustesCalculo& a) override { FAjustes = a; }
-    // The period of a full run: the calendar month up to the reading day
-    // instead of the 31 days ending on it.
-    bool PeriodoMes() const { return FAjustes.periodoMes; }
-    void setPeriodoMes(bool v) { FAjustes.periodoMes = v; }
     // Whether the database holds the sector and the employee codes in
     // numeric columns: the page filters then compare them by value, as the
     // database compares such a column ('01' finds the sector 1).
