@@ -412,8 +412,8 @@ int verificarConfiguracoes(QTextStream& texto)
         }
         if (!setores.isEmpty() && ausentes.size() == setores.size())
             falhas << QStringLiteral("Nenhum dos setores configurados existe na tabela SETOR (%1): a tela mostraria "
-                                     "\"Sem indicadores.\".")
-                          .arg(ausentes.join(QStringLiteral(", ")));
+                                     "\"%2\".")
+                          .arg(ausentes.join(QStringLiteral(", ")), QString::fromUtf8(kSemIndicadores));
         else
             for (const QString& s : ausentes)
                 avisos << QStringLiteral("O setor \"%1\" não existe na tabela SETOR.").arg(s);

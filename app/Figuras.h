@@ -31,6 +31,9 @@ struct PaginaSetor {
     std::vector<std::optional<double>> tendencia;
 };
 
+// What the screen shows where it has no figures to show (UTF-8).
+inline constexpr char kSemIndicadores[] = "Sem indicadores.";
+
 // The figures a good run leaves for the screen: the configured sectors that
 // have figures, in the rotation's order, and the codes of the sector table.
 struct Figuras {

@@ -28,6 +28,12 @@
 
 namespace {
 
+// What the window shows while its first figures are being made.
+QString calculando()
+{
+    return QStringLiteral("Calculando — aguarde");
+}
+
 // A plain-text label of the window's design.
 QLabel* rotulo(QWidget* pai, const char* nome, const QFont& fonte, Qt::Alignment alinhamento, const QColor& cor,
                const QString& texto = {})
@@ -69,7 +75,7 @@ void TfrmPrincipal::construir()
     faixaMensagem->setObjectName(QStringLiteral("faixaMensagem"));
     faixaMensagem->hide();
     lblIndicadores = rotulo(this, "lblIndicadores", fontPt(QStringLiteral("Tahoma"), 26, false),
-                            Qt::AlignHCenter | Qt::AlignVCenter, Qt::black, QStringLiteral("Sem indicadores."));
+                            Qt::AlignHCenter | Qt::AlignVCenter, Qt::black, QString::fromUtf8(kSemIndicadores));
     lblIndicadores->setAttribute(Qt::WA_TranslucentBackground);
     lblIndicadores->hide();
 
@@ -402,13 +408,13 @@ void TfrmPrincipal::mostrarEstado()
                                              : QStringLiteral("Servidor %1").arg(servidorDoBanco(db)),
                             Tom::Aguarde);
         else if (FCiclo->duracaoGeracaoMs() >= 5000 && FCiclo->registrosLidos() >= 0)
-            mostrarMensagem(QStringLiteral("Calculando — aguarde"),
+            mostrarMensagem(calculando(),
                             QStringLiteral("%1 registros lidos em %2 s")
                                 .arg(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(qlonglong(FCiclo->registrosLidos())))
                                 .arg(FCiclo->duracaoGeracaoMs() / 1000),
                             Tom::Aguarde);
         else
-            mostrarMensagem(QStringLiteral("Calculando — aguarde"), {}, Tom::Aguarde);
+            mostrarMensagem(calculando(), {}, Tom::Aguarde);
         break;
     }
     case E::SemDados: {
@@ -430,7 +436,7 @@ void TfrmPrincipal::mostrarEstado()
         break;
     }
     case E::SemIndicadores:
-        mostrarMensagem(QStringLiteral("Sem indicadores."), FCiclo->motivo(), Tom::SemIndicadores);
+        mostrarMensagem(QString::fromUtf8(kSemIndicadores), FCiclo->motivo(), Tom::SemIndicadores);
         break;
     case E::ErroConfiguracao:
         mostrarMensagem(QStringLiteral("Erro na configuração"), FCiclo->motivo() + QStringLiteral("\n\n") + chameResponsavel(),
