@@ -240,7 +240,10 @@ int verificarConfiguracoes(QTextStream& texto)
         }
         const std::optional<QString> v = ini.value(section, key);
         // SenhaArquivo and SenhaCredencial name where the password is, never the password.
-        const QString shown = v ? *v : QString::fromUtf8(s.semValor ? s.semValor : s.padrao);
+        QString shown = v ? *v : QString::fromUtf8(s.semValor ? s.semValor : s.padrao);
+        // A secret: only whether the file sets it.
+        if (s.leitura == Leitura::Segredo && v)
+            shown = v->isEmpty() ? QString::fromUtf8(s.semValor) : QStringLiteral("(definida)");
         out << "  " << key.leftJustified(20) << " = " << legivel(shown).leftJustified(30)
             << (v ? "  (arquivo)" : "  (padrão)");
         if (v && carregado) {

@@ -122,6 +122,24 @@ ValorAjuste lerMetas(const IniFile& ini, const Configuracao& c)
     return metas;
 }
 
+// Porta: a TCP port, 1 to 65535; anything else publishes nothing.
+std::optional<EmUso> portaEmUso(const QString& escrito, const ValoresAjuste& lidos)
+{
+    const auto n = parseIniInteger(escrito);
+    if (!n)
+        return EmUso{QStringLiteral("nenhuma (não publica)"), QStringLiteral("não é um número inteiro")};
+    if (*n < 0 || *n > 65535)
+        return EmUso{QStringLiteral("nenhuma (não publica)"), QStringLiteral("uma porta vai de 1 a 65535")};
+    (void)lidos;
+    return std::nullopt;
+}
+
+ValorAjuste lerPorta(const IniFile& ini, const Configuracao& c)
+{
+    const int n = lerInteiro(ini, c.id);
+    return n > 65535 ? 0 : n;
+}
+
 ValorAjuste lerContato(const IniFile& ini, const Configuracao& c)
 {
     return lerTexto(ini, c).simplified();
@@ -208,7 +226,17 @@ const Configuracao& configuracao(Ajuste id)
 QString nome(Ajuste id)
 {
     const Configuracao& c = configuracao(id);
-    return QString::fromLatin1(c.leitura == Leitura::PorSetor ? c.secao : c.chave);
+    if (c.leitura == Leitura::PorSetor)
+        return QString::fromLatin1(c.secao);
+    // A key an earlier section has too ([Web] Chave after [Banco] Chave)
+    // takes its section's name before it.
+    for (const Configuracao& antes : configuracoes()) {
+        if (&antes == &c)
+            break;
+        if (QString::fromLatin1(antes.chave).compare(QString::fromLatin1(c.chave), Qt::CaseInsensitive) == 0)
+            return QStringLiteral("%1.%2").arg(QString::fromLatin1(c.secao), QString::fromLatin1(c.chave));
+    }
+    return QString::fromLatin1(c.chave);
 }
 
 QString lerTexto(const IniFile& ini, Ajuste id)

@@ -31,6 +31,7 @@ enum class Leitura {
     Inteiro, // decimal, or hexadecimal after "0x"; the default when not a number
     SimNao,  // "S" is yes, anything else no
     Palavra, // yes when it is one of the row's words (any case), anything else no
+    Segredo, // a text as written that --check and --report never show, only whether it is set
     Data,    // a regional short date, optionally with a time
     Lista,   // codes separated by commas or blanks
     PorSetor, // a section of its own: a key per sector code, each with its value

@@ -33,6 +33,9 @@ enum class Ajuste : int {
     SenhaCredencial,
     ConsultasParalelas,
     ConsultasOriginais,
+    Porta,
+    Endereco,
+    ChaveWeb,
 };
 
 // How the settings that are more than their kind says are read, and what
@@ -50,6 +53,8 @@ ValorAjuste lerSetores(const IniFile& ini, const Configuracao& c);
 ValorAjuste lerTempoTroca(const IniFile& ini, const Configuracao& c);
 std::optional<EmUso> metaEmUso(const QString& escrito, const ValoresAjuste& lidos);
 std::optional<EmUso> minutosCompletoEmUso(const QString& escrito, const ValoresAjuste& lidos);
+std::optional<EmUso> portaEmUso(const QString& escrito, const ValoresAjuste& lidos);
+ValorAjuste lerPorta(const IniFile& ini, const Configuracao& c);
 std::optional<EmUso> setoresEmUso(const QString& escrito, const ValoresAjuste& lidos);
 std::optional<EmUso> tempoTrocaEmUso(const QString& escrito, const ValoresAjuste& lidos);
 } // namespace leituras
@@ -127,6 +132,16 @@ inline constexpr Configuracao kConfiguracoes[] = {
      "dos produtos) são lidas inteiras e ligadas no programa: as mesmas linhas, com bem menos trabalho do "
      "servidor.", {}, nullptr, nullptr, "consultas enxutas", "envia as consultas inteiras", false,
      &AjustesCalculo::consultasOriginais},
+    {Ajuste::Porta, "Web", "Porta", "0", "nenhuma (não publica)", Leitura::Inteiro, ParteRecarga::Tela,
+     "Porta TCP em que o indicador publica os seus números por HTTP: a página do escritório (/), /figuras.json, "
+     "/status.json e /metrics. 0 ou sem ela: nenhuma porta é aberta.", 0, leituras::lerPorta, leituras::portaEmUso, nullptr,
+     nullptr, true},
+    {Ajuste::Endereco, "Web", "Endereco", "", "todos", Leitura::Texto, ParteRecarga::Tela,
+     "Com Porta: o endereço deste PC em que ouvir (127.0.0.1: só o próprio PC); sem ele, todos.", {}, nullptr,
+     nullptr, nullptr, nullptr, true},
+    {Ajuste::ChaveWeb, "Web", "Chave", "", "nenhuma", Leitura::Segredo, ParteRecarga::Tela,
+     "Com Porta: uma chave que todo pedido traz (?chave=… ou Authorization: Bearer …); sem ela, quem alcança a "
+     "porta lê os números, os nomes dos funcionários entre eles.", {}, nullptr, nullptr, nullptr, nullptr, true},
 };
 
 namespace lista_ajustes {

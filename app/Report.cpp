@@ -25,6 +25,9 @@ namespace {
 // sector as an object by code.
 QJsonValue valorJson(const Configuracao& c, const ValorAjuste& v)
 {
+    // A secret: whether it is set, never its text.
+    if (c.leitura == Leitura::Segredo)
+        return std::get<QString>(v).isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(QStringLiteral("definida"));
     if (const auto* b = std::get_if<bool>(&v))
         return *b;
     if (const auto* i = std::get_if<int>(&v))

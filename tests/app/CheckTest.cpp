@@ -359,7 +359,8 @@ TEST(Check, AUserOfTheSitesOwnReplacesChaveAndItsPasswordFileMustBeARegularFile)
         EXPECT_EQ(r.exitCode, 1);
         EXPECT_TRUE(r.out.contains("FALHA: Falha ao carregar o arquivo de configurações. o arquivo da senha " + arquivo))
             << r.out.toStdString();
-        EXPECT_FALSE(r.out.contains(QRegularExpression("Chave\\s+=")));
+        const QString banco = r.out.section(QStringLiteral("[Banco]"), 1).section(QStringLiteral("\n["), 0, 0);
+        EXPECT_FALSE(banco.contains(QRegularExpression("Chave\\s+="))) << banco.toStdString();
     }
 }
 

@@ -108,8 +108,13 @@ TEST(Configuracoes, EveryDefaultReadsAsItsKind)
     const IniFile vazio = IniFile::fromBytes({});
     QSet<QString> vistas;
     for (const Configuracao& c : configuracoes()) {
-        EXPECT_FALSE(vistas.contains(QString::fromLatin1(c.chave).toLower())) << c.chave << " stands twice";
-        vistas.insert(QString::fromLatin1(c.chave).toLower());
+        // A key stands once in its section, and each name the reports give is
+        // one setting's.
+        const QString chave = QStringLiteral("[%1] %2").arg(QString::fromLatin1(c.secao), QString::fromLatin1(c.chave)).toLower();
+        EXPECT_FALSE(vistas.contains(chave)) << c.chave << " stands twice";
+        EXPECT_FALSE(vistas.contains(nome(c.id).toLower())) << c.chave << "'s name stands twice";
+        vistas.insert(chave);
+        vistas.insert(nome(c.id).toLower());
         EXPECT_EQ(lerTexto(vazio, c.id), QString::fromUtf8(c.padrao));
         EXPECT_EQ(&configuracao(c.id), &c) << c.chave; // each id finds its own row
         if (c.leitura == Leitura::Inteiro) {

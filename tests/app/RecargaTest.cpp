@@ -112,7 +112,7 @@ TEST(Recarga, EverySettingChangedAloneIsNamedAndApplied)
         {"Contato", "", "Contato=TI — ramal 214", "Contato"},
         {"HorasMinimas", "", "HorasMinimas=16", "HorasMinimas"},
         {"Periodo", "", "Periodo=Mes", "Periodo"},
-        {"*", "", "[Metas]\n03=90", "Metas"},
+        {"Metas", "", "[Metas]\n03=90", "Metas"},
         {"DB", "DB=/dados/fabrica.fdb", "DB=/dados/outra.fdb", "DB"},
         {"ACESSO", "DB=/dados/fabrica.fdb", "DB=/dados/fabrica.fdb\nACESSO=/dados/acesso.fdb", "ACESSO"},
         {"Chave", "Chave=1", "Chave=3", "senha"},
@@ -121,6 +121,9 @@ TEST(Recarga, EverySettingChangedAloneIsNamedAndApplied)
         {"SenhaCredencial", "Chave=1", "Chave=1\nSenhaCredencial=outra", ""},
         {"ConsultasParalelas", "Chave=1", "Chave=1\nConsultasParalelas=S", "ConsultasParalelas"},
         {"ConsultasOriginais", "Chave=1", "Chave=1\nConsultasOriginais=S", "ConsultasOriginais"},
+        {"Porta", "Chave=1", "Chave=1\n[Web]\nPorta=8080", "Porta"},
+        {"Endereco", "Chave=1", "Chave=1\n[Web]\nEndereco=127.0.0.1", "Endereco"},
+        {"Web.Chave", "Chave=1", "Chave=1\n[Web]\nChave=segredo", "Web.Chave"},
     };
     QSet<QString> cobertas;
     for (const auto& c : casos) {
@@ -138,7 +141,7 @@ TEST(Recarga, EverySettingChangedAloneIsNamedAndApplied)
         EXPECT_TRUE(m.chaves.contains(QString::fromLatin1(c.nomeada))) << m.chaves.join(',').toStdString();
         ParteRecarga parte{};
         for (const Configuracao& k : configuracoes())
-            if (std::string_view(k.chave) == c.chave)
+            if (nome(k.id) == QString::fromLatin1(c.chave))
                 parte = k.parte;
         EXPECT_EQ(m.exibicao, parte == ParteRecarga::Tela);
         EXPECT_EQ(m.geracao, parte != ParteRecarga::Tela);
@@ -150,7 +153,7 @@ TEST(Recarga, EverySettingChangedAloneIsNamedAndApplied)
             << compararConfiguracoes(*emUso, *lido).chaves.join(',').toStdString();
     }
     for (const Configuracao& c : configuracoes())
-        EXPECT_TRUE(cobertas.contains(QString::fromLatin1(c.chave))) << c.chave << " has no case here";
+        EXPECT_TRUE(cobertas.contains(nome(c.id))) << c.chave << " has no case here";
 }
 
 TEST(Recarga, TheCurrentDayIsTheSameSettingOnAnyDay)
