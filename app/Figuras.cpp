@@ -2,11 +2,15 @@
 
 #include "app/Configuracoes.h"
 #include "app/FiltroFuncionarios.h"
+#include "app/Report.h"
 #include "calc/SourceStatements.h"
 #include "calc/Calculo.h"
 #include "data/DayNumber.h"
 #include "data/FilterExpression.h"
 #include "data/TextLists.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
 
 Figuras lerFiguras(Calculo& calc, const ValoresAjuste& ajustes)
 {
@@ -71,6 +75,14 @@ Figuras lerFiguras(Calculo& calc, const ValoresAjuste& ajustes)
                 p.funcionarios.push_back(linhas[i]);
         }
         f.setores.push_back(std::move(p));
+    }
+    // What a publisher serves beside the pages: the tables as --report has
+    // them.
+    if (ajustes.valor<int>(Ajuste::Porta) > 0) {
+        const QByteArray setoresJson = QJsonDocument(tableJson(calc.TabelaSetores())).toJson(QJsonDocument::Compact);
+        const QByteArray setorFuncJson =
+            QJsonDocument(tableJson(calc.TabelaSetorFunc())).toJson(QJsonDocument::Compact);
+        f.tabelas = std::make_shared<const QByteArray>("\"setores\":" + setoresJson + ",\"setor_func\":" + setorFuncJson);
     }
     return f;
 }

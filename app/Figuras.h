@@ -4,9 +4,11 @@
 #include "calc/LinhasEficiencia.h"
 #include "calc/TPeriodoProducao.h"
 
+#include <QByteArray>
 #include <QSet>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 #include <vector>
@@ -43,6 +45,9 @@ struct Figuras {
     std::vector<PaginaSetor> setores;
     QSet<QString> setoresExistentes; // empty when the sector table was not read
     bool setoresPorValor = false;    // sector codes of a numeric column
+    // The sector and sector-employee tables as --report gives them
+    // ("setores":[...],"setor_func":[...]), when the figures are published.
+    std::shared_ptr<const QByteArray> tabelas;
 
     // Whether the sector table has the code as the settings write it ('01'
     // is the sector 1 when the codes are numbers); true when it was not read.

@@ -74,6 +74,11 @@ void StatusFile::gravar()
     const QByteArray bytes = texto();
     if (bytes == gravado_)
         return;
+    // The publisher serves the text even when the disk refuses it.
+    if (aoMudar && bytes != mostrado_) {
+        mostrado_ = bytes;
+        aoMudar(bytes);
+    }
     const QString path = platform::appFolder() + QStringLiteral("status.json");
     const QString erro = gravarNaPastaAplicacao(QStringLiteral("status.json"), bytes);
     // Only what reached the disk counts as written: a write that failed is

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // status.json beside the settings: what a technician can read without the
@@ -35,6 +36,9 @@ public:
     // The last write failed: gravar() tries again even with no change.
     bool falhando() const { return falhando_; }
     QByteArray texto() const;
+    // Called with each new text, before it is written (the publisher's
+    // /status.json).
+    std::function<void(const QByteArray&)> aoMudar;
 
 private:
     QString versao_;
@@ -51,5 +55,6 @@ private:
     bool dadosAntigos_ = false;
     QString motivo_;
     QByteArray gravado_;
+    QByteArray mostrado_;
     bool falhando_ = false;
 };

@@ -170,6 +170,8 @@ void CicloIndicador::aceitarNovosDados(Figuras figuras)
 {
     diaDados_ = figuras.dia;
     rotacao_.carregar(std::move(figuras));
+    if (ouvinte_)
+        ouvinte_->novasFiguras(rotacao_.figuras(), ultimaGeracao_);
     // The rotation goes on from the sector after the one on show; pages
     // that never turn show the first sector with the new figures.
     if (estado_ == Estado::Rotacao && trocaParada())
@@ -220,6 +222,8 @@ void CicloIndicador::concluir(bool ok, const QString& erro)
         falhou(erro, executor_.ultima().causa);
         return;
     }
+    if (ouvinte_)
+        ouvinte_->execucaoConcluida(executor_.ultima());
     const bool medida = executor_.emOutraThread();
     const bool primeiros = !ultimaGeracao_.isValid();
     ultimaGeracao_ = platform::clock().now();
@@ -435,6 +439,8 @@ void CicloIndicador::falhou(const QString& erro, CausaFalha causa)
     ultimoErro_ = erro;
     ultimaCausa_ = causa;
     horaErro_ = platform::clock().now();
+    if (ouvinte_)
+        ouvinte_->execucaoFalhou(causa);
     status_.setErro(erro, horaErro_);
     switch (estado_) {
     case Estado::Calculando:

@@ -13,8 +13,10 @@
 #include <functional>
 #include <optional>
 
+class CicloIndicador;
 class ExecutorGeracao;
 class StatusFile;
+struct ExecucaoGeracao;
 class QTimer;
 
 // What the cycle asks of the screen.
@@ -31,6 +33,20 @@ public:
     virtual void esconderPagina() = 0;
     // Shows what the cycle's state calls for; called on every change.
     virtual void mostrarEstado() = 0;
+};
+
+// Who follows the cycle beside the screen (the publisher). Called on the
+// cycle's thread; a listener hands work on and never waits.
+class OuvinteCiclo {
+public:
+    virtual ~OuvinteCiclo() = default;
+    // Figures were taken for the rotation: theirs, and when their run ended.
+    virtual void novasFiguras(const Figuras& figuras, const QDateTime& geradas) = 0;
+    // A run ended: with figures, or failed for the cause.
+    virtual void execucaoConcluida(const ExecucaoGeracao& execucao) = 0;
+    virtual void execucaoFalhou(CausaFalha causa) = 0;
+    // The state, the stale flag or status.json changed.
+    virtual void estadoMudou(const CicloIndicador& ciclo) = 0;
 };
 
 // The cycle of the indicator's window, whole in one place.
@@ -99,6 +115,12 @@ public:
     const QString& avisoRecarga() const { return avisoRecarga_; }
     void setorExibido(const QString& codigo);
 
+    // The listener beside the screen; null: none.
+    void setOuvinte(OuvinteCiclo* ouvinte) { ouvinte_ = ouvinte; }
+    // The cycle's length (between the last two cycle ends), in ms; 0 before
+    // it is known. Figures older than twice it are old.
+    qint64 duracaoCicloMs() const;
+
     Estado estado() const { return estado_; }
     const Rotacao& rotacao() const { return rotacao_; }
     const ConfigCiclo& config() const { return config_; }
@@ -164,6 +186,7 @@ private:
     void passarAvisoRecarga(bool paginaNova);
 
     TelaCiclo& tela_;
+    OuvinteCiclo* ouvinte_ = nullptr;
     ExecutorGeracao& executor_;
     StatusFile& status_;
     ConfigCiclo config_;

@@ -23,8 +23,13 @@ bool CicloIndicador::dadosAntigos() const
         return true;
     // Pages that never turn end no cycle of their own: their cycle is the
     // recompute interval.
-    const qint64 ciclo = trocaParada() ? std::max<qint64>(duracaoCicloMs_, intervaloRecalculo_) : duracaoCicloMs_;
+    const qint64 ciclo = duracaoCicloMs();
     return ciclo > 0 && ultimaGeracao_.msecsTo(platform::clock().now()) > 2 * ciclo;
+}
+
+qint64 CicloIndicador::duracaoCicloMs() const
+{
+    return trocaParada() ? std::max<qint64>(duracaoCicloMs_, intervaloRecalculo_) : duracaoCicloMs_;
 }
 
 void CicloIndicador::verificarAntigos(bool avisar)
@@ -151,6 +156,8 @@ void CicloIndicador::atualizarStatus()
     if (diaDados_ > 0)
         status_.setDiaLeitura(daynum::toDate(diaDados_));
     status_.gravar();
+    if (ouvinte_)
+        ouvinte_->estadoMudou(*this);
 }
 
 void CicloIndicador::mudou()

@@ -14,6 +14,7 @@
 #include "app/DescricaoErro.h"
 #include "app/FiltroFuncionarios.h"
 #include "app/StatusFile.h"
+#include "display/Publicacao.h"
 #include "data/DayNumber.h"
 #include "data/Log.h"
 
@@ -138,6 +139,8 @@ void TfrmPrincipal::construir()
 
     FStatus = std::make_unique<StatusFile>(FPrinc.Versao());
     FStatus->setInicio(platform::clock().now());
+    FPublicacao = std::make_unique<Publicacao>(*FStatus);
+    FPublicacao->configurar(FPrinc.Valores());
     // Without a worker, runs go on this thread into the module the window
     // shows (the one the attach created when none was given).
     FExecutorLocal = std::make_unique<ExecutorLocal>(FCalc ? FCalc : calculoPrincipal());
@@ -152,6 +155,8 @@ TfrmPrincipal::~TfrmPrincipal()
 {
     qApp->removeEventFilter(this);
     setMarcasDistante(false);
+    if (FCiclo)
+        FCiclo->setOuvinte(nullptr);
 }
 
 void TfrmPrincipal::setWorker(GenerationWorker* worker)
@@ -163,6 +168,7 @@ void TfrmPrincipal::novoCiclo(ExecutorGeracao& executor)
 {
     delete FCiclo;
     FCiclo = new CicloIndicador(*this, executor, *FStatus, configCiclo(FPrinc), this);
+    FCiclo->setOuvinte(FPublicacao.get());
 }
 
 std::optional<double> TfrmPrincipal::metaDe(const QString& setor) const

@@ -20,6 +20,7 @@ class QLabel;
 class ExecutorGeracao;
 class ExecutorLocal;
 class GenerationWorker;
+class Publicacao;
 class StatusFile;
 class TfrmRelatorio;
 class TfrmResumo;
@@ -74,6 +75,7 @@ public:
     // The overview, once a rotation has shown it.
     TfrmResumo* frmResumo() const;
     StatusFile& status() { return *FStatus; }
+    Publicacao& publicacao() { return *FPublicacao; }
 
     // What the cycle asks of the window.
     void mostrarPagina(const PaginaSetor& pagina) override;
@@ -173,6 +175,7 @@ private:
     Calculo* FCalc = nullptr;
     std::unique_ptr<ExecutorLocal> FExecutorLocal; // runs into FCalc, on this thread
     std::unique_ptr<StatusFile> FStatus;
+    std::unique_ptr<Publicacao> FPublicacao; // the figures over HTTP, with [Web] Porta
     CicloIndicador* FCiclo = nullptr;
     QPointer<TfrmRelatorio> FRelatorio;
     QPointer<TfrmResumo> FResumo;

@@ -2,6 +2,7 @@
 #include "display/TfrmPrincipal.h"
 
 #include "app/TdmPrinc.h"
+#include "display/Publicacao.h"
 #include "display/TfrmRelatorio.h"
 #include "display/TfrmResumo.h"
 
@@ -13,6 +14,7 @@
 void TfrmPrincipal::aplicarConfiguracoes(bool exibicao, std::function<void()> antesDaGeracao, bool outroBanco)
 {
     FCiclo->reconfigurar(configCiclo(FPrinc), std::move(antesDaGeracao), outroBanco);
+    FPublicacao->configurar(FPrinc.Valores());
     if (!exibicao)
         return;
     FRefazer = true;

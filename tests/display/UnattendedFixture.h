@@ -52,11 +52,12 @@ inline QString sectorSql(const QString& cod, const QString& nome, int ordem, con
 // with a generation worker.
 class Unattended : public ::testing::Test {
 protected:
-    void start(const QString& setores, const QString& dataBase = QStringLiteral("DataBase=05/11/2026\n"))
+    void start(const QString& setores, const QString& dataBase = QStringLiteral("DataBase=05/11/2026\n"),
+               const QString& secoes = {})
     {
         folder = std::make_unique<IniFolder>(QStringLiteral("[Tolvaneo]\n%3Simplificado=S\n"
-                                                           "TempoTroca=3600\nSetores=%1\n[Paths]\nDB=%2\n")
-                                                 .arg(setores, server.url(db.path()), dataBase)
+                                                           "TempoTroca=3600\nSetores=%1\n[Paths]\nDB=%2\n%4")
+                                                 .arg(setores, server.url(db.path()), dataBase, secoes)
                                                  .toUtf8());
         bool ok = false;
         dm = CreateDmPrinc(&ok);
