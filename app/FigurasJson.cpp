@@ -55,7 +55,9 @@ QByteArray figurasJson(const Figuras& f, const ValoresAjuste& ajustes, const Est
     existentes.sort();
     const QJsonObject o{
         {QStringLiteral("versao"), versaoPrograma()},
-        {QStringLiteral("gerado_em"), estado.geradoEm.toString(Qt::ISODate)},
+        // With its offset: a browser in another time zone reads the same moment.
+        {QStringLiteral("gerado_em"),
+         estado.geradoEm.toOffsetFromUtc(estado.geradoEm.offsetFromUtc()).toString(Qt::ISODate)},
         {QStringLiteral("dia_leitura"), daynum::toDate(daynum::datePart(f.dia)).toString(Qt::ISODate)},
         {QStringLiteral("sequencia"), estado.sequencia},
         {QStringLiteral("ciclo_segundos"), estado.cicloSegundos},

@@ -33,7 +33,7 @@ TEST_F(Unattended, ThePublisherServesTheScreensFiguresAndSaysWhenTheyAreOld)
     ASSERT_EQ(primeira.status, 200) << primeira.cabecalho.toStdString();
     const QJsonObject f = json(primeira);
     EXPECT_EQ(f["dia_leitura"].toString(), "2026-11-05");
-    EXPECT_EQ(f["gerado_em"].toString(), "2026-12-01T09:00:00");
+    EXPECT_TRUE(f["gerado_em"].toString().startsWith("2026-12-01T09:00:00")) << f["gerado_em"].toString().toStdString();
     EXPECT_EQ(f["sequencia"].toInt(), 1);
     EXPECT_FALSE(f["dados_antigos"].toBool());
     EXPECT_TRUE(f["motivo"].isNull());
