@@ -24,6 +24,9 @@
 #include "data/SqlQuery.h"
 #include "data/TextLists.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+
 #include <QDateTime>
 #include <QFileInfo>
 #include <QLocale>
@@ -279,6 +282,25 @@ int verificarConfiguracoes(QTextStream& texto)
         reconhecida |= known;
         if (!known)
             avisos << QStringLiteral("Configuração desconhecida: [%1] %2.").arg(legivel(section), legivel(key));
+    }
+    // The publisher: an address it cannot listen on fails; employees' names
+    // with their figures served beyond this PC without a key are personal
+    // data in the open.
+    if (carregado && dm.valor<int>(Ajuste::Porta) > 0) {
+        const QString endereco = dm.valor<QString>(Ajuste::Endereco).trimmed();
+        const QByteArray ip = endereco.toLatin1();
+        unsigned char buf[sizeof(in6_addr)];
+        const bool v4 = inet_pton(AF_INET, ip.constData(), buf) == 1, v6 = inet_pton(AF_INET6, ip.constData(), buf) == 1;
+        const bool local = (v4 && endereco.startsWith(QLatin1String("127."))) || (v6 && endereco == QLatin1String("::1"));
+        if (!endereco.isEmpty() && !v4 && !v6)
+            falhas << QStringLiteral("\"Endereco\" (%1) não é um endereço IP (como 127.0.0.1 ou 192.168.0.10): a tela "
+                                     "não publica os números.")
+                          .arg(legivel(endereco));
+        else if (!local && dm.valor<QString>(Ajuste::ChaveWeb).isEmpty())
+            avisos << QStringLiteral("[Web] publica na porta %1 para %2 sem Chave: os nomes dos funcionários com a sua "
+                                     "eficiência são dados pessoais. Defina Chave, ou Endereco=127.0.0.1 para só este PC.")
+                          .arg(dm.valor<int>(Ajuste::Porta))
+                          .arg(endereco.isEmpty() ? QStringLiteral("toda a rede") : endereco);
     }
     // A screen on the floor is read from metres away: the pages for that,
     // unless the site chose otherwise.

@@ -155,6 +155,16 @@ TEST(Check, WarnsAboutValuesThatLookMistakenAndFailsWhereTheScreenWould)
         // The pages for reading from afar are suggested where they are off.
         {"[Tolvaneo]\nSetores=03\n", "Sugestão: \"Distante\" está desligado: as letras das páginas são para ler de perto.",
          0},
+        // The publisher: to the network without a key, a warning; to this PC
+        // or with a key, none; an address that is none, a failure.
+        {"[Tolvaneo]\nSetores=03\n[Web]\nPorta=8080\n",
+         "Aviso: [Web] publica na porta 8080 para toda a rede sem Chave: os nomes dos funcionários", 0},
+        {"[Tolvaneo]\nSetores=03\n[Web]\nPorta=8080\nEndereco=192.168.0.10\n", "para 192.168.0.10 sem Chave", 0},
+        {"[Tolvaneo]\nSetores=03\n[Web]\nPorta=8080\nEndereco=servidor\n",
+         "FALHA: \"Endereco\" (servidor) não é um endereço IP (como 127.0.0.1 ou 192.168.0.10)", 1},
+        {"[Tolvaneo]\nSetores=03\n[Web]\nPorta=99999\n",
+         "Aviso: \"Porta\" (99999): o valor em uso é nenhuma (não publica) (uma porta vai de 1 a 65535).", 0},
+        {"[Tolvaneo]\nSetores=03\n[Web]\nPorta=8080\nChave=s3gredo\n", "  Chave                = (definida)", 0},
         {"[Tolvaneo]\nSetores=03\nSetores=04\n", "Aviso: [tolvaneo] setores aparece mais de uma vez: vale a primeira.", 0},
         {"[Tolvaneo]\nSetores=03\n[Tolvaneo]\nTempoTroca=9\n",
          "Aviso: [tolvaneo] aparece mais de uma vez: valem as configurações de todas as cópias "
@@ -176,6 +186,7 @@ TEST(Check, WarnsAboutValuesThatLookMistakenAndFailsWhereTheScreenWould)
         EXPECT_EQ(r.exitCode, c.exitCode) << c.ini.toStdString() << r.out.toStdString();
         EXPECT_TRUE(r.out.contains(c.line)) << c.ini.toStdString() << r.out.toStdString();
         EXPECT_FALSE(r.out.contains("plonqubir"));
+        EXPECT_FALSE(r.out.contains("s3gredo")); // the publisher's key, never shown
         EXPECT_FALSE(r.out.contains(QChar(0)));
     }
 }

@@ -44,7 +44,8 @@ TEST(Report, PrintsTheSettingsWithoutThePassword)
     senha.close();
     IniFolder folder(QStringLiteral("[Tolvaneo]\nDataBase=05/11/2026\nSimplificado=S\nTempoTroca=8\n"
                                     "Funcionarios=and X\nAgruparFuncionario=0\nSetores=03,11\nMeta=87,5\n"
-                                    "[Metas]\n03=90\n[Paths]\nDB=%1\nACESSO=/a.fdb\n[Banco]\nUsuario=SYSDBA\nSenhaArquivo=%2\n")
+                                    "[Metas]\n03=90\n[Paths]\nDB=%1\nACESSO=/a.fdb\n[Banco]\nUsuario=SYSDBA\nSenhaArquivo=%2\n"
+                                    "[Web]\nChave=w3bk3y\n")
                          .arg(db.path(), senha.fileName())
                          .toUtf8());
     ReportRun r = runReport(folder.path());
@@ -63,6 +64,10 @@ TEST(Report, PrintsTheSettingsWithoutThePassword)
     EXPECT_EQ(c["Usuario"].toString(), "SYSDBA");
     EXPECT_EQ(c["SenhaArquivo"].toString(), senha.fileName());
     EXPECT_TRUE(c["Contato"].toString().isEmpty());
+    // A secret: whether it is set, never its text.
+    EXPECT_EQ(c["Web.Chave"].toString(), "definida");
+    EXPECT_FALSE(r.out.contains("w3bk3y"));
+    EXPECT_EQ(c["Porta"].toInt(), 0);
     // And what earlier reports gave.
     EXPECT_EQ(c["DataIndicador"].toString(), "2026-11-05T00:00:00");
     EXPECT_EQ(c["Simplificado"].toBool(), true);
