@@ -71,7 +71,11 @@ CommandLineOptions parseCommandLine(const QCoreApplication& app)
                                       QStringLiteral("OUTDIR"));
     QCommandLineOption sizeOption(QStringLiteral("size"), QStringLiteral("Window size of --snapshot (default 1920x1080)."),
                                   QStringLiteral("WxH"), QStringLiteral("1920x1080"));
+    QCommandLineOption serveOption(QStringLiteral("serve"),
+                                   QStringLiteral("No window: run the indicator's cycle and publish its figures over "
+                                                  "HTTP ([Web] Porta), for a server PC or an office."));
     parser.addOption(dirOption);
+    parser.addOption(serveOption);
     parser.addOption(reportOption);
     parser.addOption(checkOption);
     parser.addOption(ciclosOption);

@@ -71,6 +71,14 @@ int main(int argc, char** argv)
         const CommandLineOptions options = parseCommandLine(app); // --help and --version end here
         return options.check ? runCheck(app) : runReport(app, options.ciclos);
     }
+    if (hasOption(argc, argv, "--serve")) {
+        // No screen at all: the cycle and the publisher.
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        QApplication app(argc, argv);
+        caracteresUtf8();
+        parseCommandLine(app);
+        return runIndicator(app, true);
+    }
     if (hasOption(argc, argv, "--snapshot")) {
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
         applyDeviceScale(sizeArgument(argc, argv));

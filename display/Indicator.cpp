@@ -135,11 +135,14 @@ void mostrarEmTelaCheia(QWidget& window)
     window.showFullScreen();
 }
 
-int runIndicator(QApplication& app)
+int runIndicator(QApplication& app, bool semJanela)
 {
     instalarTraducoes(app);
+    // Without a window nobody answers a box: what it would say goes to the
+    // log's standard error.
     static QtMessageBoxes boxes;
-    platform::setMessageBoxes(&boxes);
+    static platform::StderrMessageBoxes semTela;
+    platform::setMessageBoxes(semJanela ? static_cast<platform::MessageBoxes*>(&semTela) : &boxes);
     auto dm = std::make_unique<TdmPrinc>();
     dmPrinc = dm.get();
     dm->setGeracaoInicialAdiada(true);
@@ -167,6 +170,11 @@ int runIndicator(QApplication& app)
     }
     if (platform::terminateRequested())
         return 1;
+    if (semJanela && dm->valor<int>(Ajuste::Porta) <= 0) {
+        reportException(std::runtime_error("tolvaneo --serve publica os números por HTTP: falta [Web] Porta em " +
+                                           caminhoConfiguracoes().toStdString() + "."));
+        return 1;
+    }
     quitOnTerminate(app);
     logStart(*dm);
     GenerationWorker worker(*dm);
@@ -176,14 +184,23 @@ int runIndicator(QApplication& app)
     // A run that was cut off and never came back stops the watchdog's beat:
     // the service manager then restarts the program.
     notify.healthy = [&window] { return window.ciclo().saudavel(); };
-    ScreenSaverInhibitor inhibitor;
-    CursorOcioso cursor;
-    mostrarEmTelaCheia(window);
-    // A screen that changes size while the indicator runs is followed.
-    SeguidorTela seguidor([&window](const QSize& fisico) {
-        window.seguirTela(fisico);
+    std::unique_ptr<ScreenSaverInhibitor> inhibitor;
+    std::unique_ptr<CursorOcioso> cursor;
+    std::unique_ptr<SeguidorTela> seguidor;
+    if (semJanela) {
+        // The pages turn as on a wall of the designed size, unseen: the
+        // cycle, its runs and its old-figures rule are a screen's.
+        window.resize(1920, 1080);
+    } else {
+        inhibitor = std::make_unique<ScreenSaverInhibitor>();
+        cursor = std::make_unique<CursorOcioso>();
         mostrarEmTelaCheia(window);
-    });
+        // A screen that changes size while the indicator runs is followed.
+        seguidor = std::make_unique<SeguidorTela>([&window](const QSize& fisico) {
+            window.seguirTela(fisico);
+            mostrarEmTelaCheia(window);
+        });
+    }
     Recarga recarga(*dm, worker, window);
     aoRecarregar = [&recarga] { recarga.pedir(); };
     window.iniciar(erroConexao, causaConexao);
