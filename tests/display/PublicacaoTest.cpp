@@ -61,7 +61,7 @@ TEST_F(Unattended, ThePublisherServesTheScreensFiguresAndSaysWhenTheyAreOld)
     EXPECT_TRUE(json(antiga)["dados_antigos"].toBool());
     EXPECT_EQ(json(antiga)["motivo"].toString().toStdString(), "sem conexão com o banco de dados");
     EXPECT_EQ(json(antiga)["sequencia"].toInt(), 1);
-    EXPECT_EQ(json(antiga)["paginas"], paginas);
+    EXPECT_EQ(json(antiga)["paginas"].toArray(), paginas);
     EXPECT_EQ(json(pedir(porta, "GET", "/status.json")), status());
     EXPECT_TRUE(pedir(porta, "GET", "/metrics").corpo.contains("tolvaneo_falhas_total{causa=\"conexao\"} 1\n"));
     // Nothing new: 304.
