@@ -180,16 +180,19 @@ TEST(Publicador, AHugeHeaderIsRefusedWithLittleMemory)
     p.publicarFiguras(kFiguras, QDateTime::currentDateTime());
     const long antes = rssKb();
     {
+        // Sent 64 KiB at a time, so that what grows is the publisher's, not
+        // a buffer of the client's.
         Conexao c(p.porta());
-        const QByteArray enorme = "GET /figuras.json HTTP/1.1\r\nHost: tela\r\nX-Enorme: " +
-                                  QByteArray(16 * 1024 * 1024, 'a') + "\r\n\r\n";
-        c.enviar(enorme); // the publisher may close before the end
+        bool aberta = c.enviar("GET /figuras.json HTTP/1.1\r\nHost: tela\r\nX-Enorme: ");
+        const QByteArray pedaco(64 * 1024, 'a');
+        for (int i = 0; aberta && i < 256; ++i)
+            aberta = c.enviar(pedaco); // the publisher may close before the end
+        if (aberta)
+            c.enviar("\r\n\r\n");
         const QByteArray r = c.receber();
         EXPECT_TRUE(r.isEmpty() || r.startsWith("HTTP/1.1 4")) << r.left(40).toStdString();
     }
     const long crescimentoKb = rssKb() - antes;
-    // The client's own 16 MiB buffer is freed by now; what stays is the
-    // publisher's.
     EXPECT_LT(crescimentoKb, 20 * 1024) << crescimentoKb << " kB";
     EXPECT_EQ(pedir(p.porta(), "GET", "/figuras.json").corpo, kFiguras);
 }
