@@ -7,6 +7,7 @@
 #include "app/TdmPrinc.h"
 #include "display/CursorOcioso.h"
 #include "display/QtMessageBoxes.h"
+#include "display/Publicacao.h"
 #include "display/Recarga.h"
 #include "display/SeguidorTela.h"
 #include "display/SystemdNotify.h"
@@ -201,6 +202,8 @@ int runIndicator(QApplication& app, bool semJanela)
             mostrarEmTelaCheia(window);
         });
     }
+    // The figures over HTTP, with [Web] Porta.
+    window.publicacao().ativar(dm->Valores());
     Recarga recarga(*dm, worker, window);
     aoRecarregar = [&recarga] { recarga.pedir(); };
     window.iniciar(erroConexao, causaConexao);

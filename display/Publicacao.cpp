@@ -20,9 +20,17 @@ Publicacao::~Publicacao()
     status_.aoMudar = {};
 }
 
+void Publicacao::ativar(const ValoresAjuste& ajustes)
+{
+    ativa_ = true;
+    configurar(ajustes);
+}
+
 void Publicacao::configurar(const ValoresAjuste& ajustes)
 {
     ajustes_ = ajustes;
+    if (!ativa_)
+        return;
     const Publicador::Config config{ajustes.valor<int>(Ajuste::Porta), ajustes.valor<QString>(Ajuste::Endereco),
                                     ajustes.valor<QString>(Ajuste::ChaveWeb)};
     if (config.porta <= 0) {

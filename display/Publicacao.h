@@ -22,8 +22,12 @@ public:
     explicit Publicacao(StatusFile& status);
     ~Publicacao() override;
 
-    // Starts, moves or stops the publisher; a port that cannot be had is
-    // logged (web-error) and the screen goes on without it.
+    // Publishing on: the indicator's own window and --serve; a rotation
+    // rendered to pictures opens no port. Configures at once.
+    void ativar(const ValoresAjuste& ajustes);
+    // Starts, moves or stops the publisher, once publishing is on; a port
+    // that cannot be had is logged (web-error) and the screen goes on
+    // without it.
     void configurar(const ValoresAjuste& ajustes);
     // The publisher, when one listens.
     Publicador* publicador() const { return publicador_.get(); }
@@ -41,4 +45,5 @@ private:
     std::unique_ptr<Publicador> publicador_;
     std::optional<Figuras> figuras_;
     EstadoFiguras estado_;
+    bool ativa_ = false;
 };

@@ -140,7 +140,6 @@ void TfrmPrincipal::construir()
     FStatus = std::make_unique<StatusFile>(FPrinc.Versao());
     FStatus->setInicio(platform::clock().now());
     FPublicacao = std::make_unique<Publicacao>(*FStatus);
-    FPublicacao->configurar(FPrinc.Valores());
     // Without a worker, runs go on this thread into the module the window
     // shows (the one the attach created when none was given).
     FExecutorLocal = std::make_unique<ExecutorLocal>(FCalc ? FCalc : calculoPrincipal());

@@ -27,6 +27,10 @@ TEST_F(Unattended, ThePublisherServesTheScreensFiguresAndSaysWhenTheyAreOld)
     const int porta = portaLivre();
     start("03,11", QStringLiteral("DataBase=05/11/2026\n"),
           QStringLiteral("[Web]\nPorta=%1\nEndereco=127.0.0.1\n").arg(porta));
+    // A window opens no port until it is the indicator's (not a rotation
+    // rendered to pictures).
+    EXPECT_FALSE(Conexao(porta).conectada());
+    window->publicacao().ativar(dm->Valores());
     ASSERT_EQ(logLines("web-listening").size(), 1);
 
     const Resposta primeira = pedir(porta, "GET", "/figuras.json");
@@ -73,6 +77,7 @@ TEST_F(Unattended, AReloadMovesOrStopsThePublisher)
     captureLog();
     const int porta = portaLivre(), outra = portaLivre();
     start("03,11", QStringLiteral("DataBase=05/11/2026\n"), QStringLiteral("[Web]\nPorta=%1\n").arg(porta));
+    window->publicacao().ativar(dm->Valores());
     ASSERT_EQ(pedir(porta, "GET", "/figuras.json").status, 200);
     Recarga recarga(*dm, *worker, *window);
     auto recarregar = [&](const QString& web) {
