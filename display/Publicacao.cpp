@@ -37,6 +37,7 @@ void Publicacao::configurar(const ValoresAjuste& ajustes)
         if (publicador_)
             logfmt::write(QStringLiteral("web-stopped"), {});
         publicador_.reset();
+        figuras_.reset();
         return;
     }
     if (!publicador_ || publicador_->config() != config) {
@@ -61,6 +62,10 @@ void Publicacao::configurar(const ValoresAjuste& ajustes)
 
 void Publicacao::novasFiguras(const Figuras& figuras, const QDateTime& geradas)
 {
+    // A copy of the figures only where they are published: a screen without
+    // [Web] Porta keeps none.
+    if (!ativa_ || ajustes_.valor<int>(Ajuste::Porta) <= 0)
+        return;
     figuras_ = figuras;
     estado_.geradoEm = geradas;
     ++estado_.sequencia;

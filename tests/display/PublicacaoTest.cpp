@@ -32,6 +32,10 @@ TEST_F(Unattended, ThePublisherServesTheScreensFiguresAndSaysWhenTheyAreOld)
     EXPECT_FALSE(Conexao(porta).conectada());
     window->publicacao().ativar(dm->Valores());
     ASSERT_EQ(logLines("web-listening").size(), 1);
+    // The window's first figures came before publishing was on: the next
+    // run's are published.
+    EXPECT_EQ(pedir(porta, "GET", "/figuras.json").status, 503);
+    finishCycle();
 
     const Resposta primeira = pedir(porta, "GET", "/figuras.json");
     ASSERT_EQ(primeira.status, 200) << primeira.cabecalho.toStdString();
@@ -78,6 +82,7 @@ TEST_F(Unattended, AReloadMovesOrStopsThePublisher)
     const int porta = portaLivre(), outra = portaLivre();
     start("03,11", QStringLiteral("DataBase=05/11/2026\n"), QStringLiteral("[Web]\nPorta=%1\n").arg(porta));
     window->publicacao().ativar(dm->Valores());
+    finishCycle();
     ASSERT_EQ(pedir(porta, "GET", "/figuras.json").status, 200);
     Recarga recarga(*dm, *worker, *window);
     auto recarregar = [&](const QString& web) {
