@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <random>
 
 #include <gtest/gtest.h>
 
@@ -111,18 +112,24 @@ inline Resposta pedir(int porta, const QByteArray& metodo, const QByteArray& cam
     return r;
 }
 
-// A free port on 127.0.0.1 just now.
+// A free port on 127.0.0.1 just now, below the range the system hands out
+// for outgoing connections: a test server or client running beside cannot
+// take it between the choice and the publisher's start.
 inline int portaLivre()
 {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    ::inet_pton(AF_INET, "127.0.0.1", &a.sin_addr);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t n = sizeof a;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n);
-    ::close(fd);
-    return ntohs(a.sin_port);
+    static std::mt19937 sorteio(std::random_device{}());
+    for (;;) {
+        const int porta = 20000 + int(sorteio() % 10000);
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(quint16(porta));
+        ::inet_pton(AF_INET, "127.0.0.1", &a.sin_addr);
+        const bool livre = ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+        ::close(fd);
+        if (livre)
+            return porta;
+    }
 }
 
 } // namespace clientehttp

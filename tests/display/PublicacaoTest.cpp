@@ -79,7 +79,10 @@ TEST_F(Unattended, ThePublisherServesTheScreensFiguresAndSaysWhenTheyAreOld)
 TEST_F(Unattended, AReloadMovesOrStopsThePublisher)
 {
     captureLog();
-    const int porta = portaLivre(), outra = portaLivre();
+    const int porta = portaLivre();
+    int outra = portaLivre();
+    while (outra == porta)
+        outra = portaLivre();
     start("03,11", QStringLiteral("DataBase=05/11/2026\n"), QStringLiteral("[Web]\nPorta=%1\n").arg(porta));
     window->publicacao().ativar(dm->Valores());
     finishCycle();
